@@ -1,0 +1,40 @@
+#pragma once
+// Shared engine-managed assets: pictures, sprites, materials. Content code fills them; scene code
+// holds them by shared pointer.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct Texture {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4, top row first
+  Color ColorAt(int x, int y) const;
+};
+
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  constexpr bool operator==(const Rect&) const = default;
+};
+
+struct Sprite {
+  std::string name;
+  std::shared_ptr<Texture> texture;
+  Rect rect;
+  Vector2 pivot{0.5f, 0.5f};
+  static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, Rect rect, Vector2 pivot);
+};
+
+struct Material {
+  std::string name;
+  Color color = Color::white();
+  std::shared_ptr<Texture> texture;
+};
+
+}  // namespace engine

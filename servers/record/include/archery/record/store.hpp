@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace archery::record {
+
+enum class Outcome { win, lose };
+
+struct PlayerRecord {
+  std::string name;
+  std::int64_t wins = 0;
+  std::int64_t losses = 0;
+  std::int64_t forced_quits = 0;
+
+  bool operator==(const PlayerRecord&) const = default;
+};
+
+struct BoardEntry {
+  std::string name;
+  std::int64_t score = 0;
+  std::int64_t rank = 0;  // competition rank: 100, 90, 90, 80 rank 1, 2, 2, 4
+
+  bool operator==(const BoardEntry&) const = default;
+};
+
+struct Board {
+  std::optional<BoardEntry> own;  // empty when no name was given or the name is not on the board
+  std::vector<BoardEntry> top;    // best first; equal scores in the order they were reached
+
+  bool operator==(const Board&) const = default;
+};
+
+// Raised by every driver for anything the database refuses or cannot do.
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Everything the server keeps. Records, boards and versions are all kept apart per game.
+// Implementations are safe to call from many threads at once, and a write returns only once it
+// is durable.
+class RecordStore {
+ public:
+  RecordStore() = default;
+  RecordStore(const RecordStore&) = delete;
+  RecordStore& operator=(const RecordStore&) = delete;
+  virtual ~RecordStore() = default;
+
+  // Counts one game for the player, creating the record at need; returns the record after it.
+  virtual PlayerRecord add_outcome(std::string_view game, std::string_view name, Outcome outcome) = 0;
+
+  // An unknown player reads as all zeros; nothing is created.
+  virtual PlayerRecord read_record(std::string_view game, std::string_view name) = 0;
+
+  // The board keeps each player's best score; a score that does not beat it changes nothing,
+  // not even the player's place among equal scores.
+  virtual void submit_score(std::string_view game, std::string_view name, std::int32_t score) = 0;
+
+  // The best `top_n` entries and, when `name` is not empty and on the board, that player's own.
+  virtual Board read_board(std::string_view game, std::string_view name, std::size_t top_n) = 0;
+
+  virtual std::optional<std::string> current_version(std::string_view game) = 0;
+  virtual void set_version(std::string_view game, std::string_view version) = 0;
+};
+
+// "sqlite:PATH", "postgresql://..." or "postgres://..." (a libpq URL), or "memory:" for a store
+// that lives only as long as the process. Creates the tables when they are missing.
+[[nodiscard]] std::unique_ptr<RecordStore> open_store(std::string_view location);
+
+[[nodiscard]] std::unique_ptr<RecordStore> make_memory_store();
+[[nodiscard]] std::unique_ptr<RecordStore> make_sqlite_store(const std::string& path);
+[[nodiscard]] std::unique_ptr<RecordStore> make_postgres_store(const std::string& url);
+
+}  // namespace archery::record

@@ -1,0 +1,100 @@
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "archery/record/store.hpp"
+#include "ranking.hpp"
+
+namespace archery::record {
+
+namespace {
+
+class MemoryStore final : public RecordStore {
+ public:
+  PlayerRecord add_outcome(std::string_view game, std::string_view name, Outcome outcome) override {
+    const std::lock_guard lock(mutex_);
+    PlayerRecord& record = records_[key(game, name)];
+    record.name = name;
+    ++(outcome == Outcome::win ? record.wins : record.losses);
+    return record;
+  }
+
+  PlayerRecord read_record(std::string_view game, std::string_view name) override {
+    const std::lock_guard lock(mutex_);
+    const auto found = records_.find(key(game, name));
+    if (found == records_.end()) return PlayerRecord{.name = std::string(name)};
+    return found->second;
+  }
+
+  void submit_score(std::string_view game, std::string_view name, std::int32_t score) override {
+    const std::lock_guard lock(mutex_);
+    auto& board = boards_[std::string(game)];
+    const auto [row, inserted] = board.try_emplace(std::string(name), Row{score, next_order_});
+    if (inserted || score > row->second.score) row->second = Row{score, next_order_};
+    ++next_order_;
+  }
+
+  Board read_board(std::string_view game, std::string_view name, std::size_t top_n) override {
+    const std::lock_guard lock(mutex_);
+    Board result;
+    const auto board = boards_.find(std::string(game));
+    if (board == boards_.end()) return result;
+
+    std::vector<std::pair<const std::string*, Row>> rows;
+    rows.reserve(board->second.size());
+    for (const auto& [player, row] : board->second) rows.emplace_back(&player, row);
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+      return std::tuple(-a.second.score, a.second.order, *a.first) <
+             std::tuple(-b.second.score, b.second.order, *b.first);
+    });
+    for (std::size_t i = 0; i < rows.size() && i < top_n; ++i) {
+      result.top.push_back(BoardEntry{.name = *rows[i].first, .score = rows[i].second.score});
+    }
+    detail::assign_ranks(result.top);
+
+    if (!name.empty()) {
+      const auto own = board->second.find(std::string(name));
+      if (own != board->second.end()) {
+        const auto better = std::count_if(rows.begin(), rows.end(),
+                                          [&](const auto& r) { return r.second.score > own->second.score; });
+        result.own = BoardEntry{.name = own->first, .score = own->second.score, .rank = better + 1};
+      }
+    }
+    return result;
+  }
+
+  std::optional<std::string> current_version(std::string_view game) override {
+    const std::lock_guard lock(mutex_);
+    const auto found = versions_.find(std::string(game));
+    if (found == versions_.end()) return std::nullopt;
+    return found->second;
+  }
+
+  void set_version(std::string_view game, std::string_view version) override {
+    const std::lock_guard lock(mutex_);
+    versions_[std::string(game)] = version;
+  }
+
+ private:
+  struct Row {
+    std::int64_t score;
+    std::uint64_t order;  // when the score was reached, for ordering equal scores
+  };
+
+  static std::pair<std::string, std::string> key(std::string_view game, std::string_view name) {
+    return {std::string(game), std::string(name)};
+  }
+
+  std::mutex mutex_;
+  std::map<std::pair<std::string, std::string>, PlayerRecord> records_;
+  std::map<std::string, std::map<std::string, Row>> boards_;
+  std::map<std::string, std::string> versions_;
+  std::uint64_t next_order_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<RecordStore> make_memory_store() { return std::make_unique<MemoryStore>(); }
+
+}  // namespace archery::record
