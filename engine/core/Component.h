@@ -89,6 +89,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
+  size_t behaviourIndex_ = 0;   // place in the world's callback list
 };
 
 }  // namespace engine

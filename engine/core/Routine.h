@@ -55,7 +55,7 @@ inline WaitUntil While(std::function<bool()> predicate) {
 struct WakeCondition {
   enum class Kind { None, NextFrame, ScaledTime, RealTime, FixedStep, EndOfFrame, Predicate, Operation };
   Kind kind = Kind::None;
-  double at = 0;          // ScaledTime / RealTime: the clock reading to reach
+  int64_t at = 0;          // ScaledTime / RealTime: the clock reading to reach, nanoseconds
   int64_t afterFrame = 0;  // NextFrame etc.: not before a later frame than this
   std::function<bool()> predicate;
   std::shared_ptr<AsyncOperation> operation;

@@ -1,29 +1,38 @@
 #pragma once
-// One world's clock. The world advances it; scene code reads it.
+// One world's clock. The world advances it; scene code reads it. Clocks count whole nanoseconds
+// so that fifty frames of 0.02 s are exactly one second and a 1-second wait ends on the 50th.
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
 
 class Time {
  public:
+  static int64_t ToNanos(double seconds) { return std::llround(seconds * 1e9); }
+  static double ToSeconds(int64_t nanos) { return static_cast<double>(nanos) * 1e-9; }
+
   // Inside a physics step this is the fixed step, as scene code expects of its physics callbacks.
-  float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+  float deltaTime() const { return inFixedStep_ ? fixedDeltaTime() : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-  float fixedDeltaTime() const { return fixedDeltaTime_; }
-  void setFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds > 0 ? seconds : fixedDeltaTime_; }
+  float fixedDeltaTime() const { return static_cast<float>(ToSeconds(fixedDeltaNanos_)); }
+  void setFixedDeltaTime(float seconds) {
+    if (seconds > 0) fixedDeltaNanos_ = ToNanos(seconds);
+  }
   float timeScale() const { return timeScale_; }
   void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   // Scaled seconds since the world started; inside a physics step, the physics clock.
-  float time() const { return static_cast<float>(inFixedStep_ ? fixedTime_ : time_); }
-  double timeAsDouble() const { return inFixedStep_ ? fixedTime_ : time_; }
-  float unscaledTime() const { return static_cast<float>(unscaledTime_); }
-  double unscaledTimeAsDouble() const { return unscaledTime_; }
-  float fixedTime() const { return static_cast<float>(fixedTime_); }
+  float time() const { return static_cast<float>(timeAsDouble()); }
+  double timeAsDouble() const { return ToSeconds(nowNanos()); }
+  int64_t nowNanos() const { return inFixedStep_ ? fixedNanos_ : timeNanos_; }
+  float unscaledTime() const { return static_cast<float>(ToSeconds(unscaledNanos_)); }
+  double unscaledTimeAsDouble() const { return ToSeconds(unscaledNanos_); }
+  int64_t unscaledNanos() const { return unscaledNanos_; }
+  float fixedTime() const { return static_cast<float>(ToSeconds(fixedNanos_)); }
   float realtimeSinceStartup() const { return unscaledTime(); }
   int64_t frameCount() const { return frameCount_; }
   bool inFixedTimeStep() const { return inFixedStep_; }
-  // A frame longer than this advances scaled time by this much only, so a stall does not
-  // make the world run a burst of physics steps.
+  // A frame longer than this advances scaled time by this much only, so a stall does not make
+  // the world run a burst of physics steps.
   float maximumDeltaTime() const { return maximumDeltaTime_; }
   void setMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }
   // Frames per second the real-time loop aims for; -1 means as fast as it can.
@@ -34,13 +43,13 @@ class Time {
   friend class World;
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;
-  float fixedDeltaTime_ = 0.02f;
+  int64_t fixedDeltaNanos_ = 20'000'000;
   float timeScale_ = 1;
   float maximumDeltaTime_ = 1.0f / 3.0f;
   int targetFrameRate_ = -1;
-  double time_ = 0;
-  double unscaledTime_ = 0;
-  double fixedTime_ = 0;
+  int64_t timeNanos_ = 0;
+  int64_t unscaledNanos_ = 0;
+  int64_t fixedNanos_ = 0;
   int64_t frameCount_ = 0;
   bool inFixedStep_ = false;
 };

@@ -49,6 +49,8 @@ class World {
   // The world whose code is running on this thread.
   static World& Current();
   static World* CurrentOrNull();
+  // Makes `world` current on this thread and returns the one that was.
+  static World* MakeCurrent(World* world);
   class Scope {
    public:
     explicit Scope(World& world);
@@ -161,12 +163,15 @@ class World {
   };
 
   size_t objectCount() const { return table_.liveCount(); }
+  int64_t fixedStepCount() const { return fixedSteps_; }
+  bool inEndOfFramePass() const { return inEndOfFrame_; }
 
  private:
   friend class Object;
   friend class Component;
   friend class GameObject;
   friend class SceneManager;
+  friend class Transform;
   friend const ObjectTable& TableOf(const World& world);
 
   struct BoxBase {
@@ -180,13 +185,15 @@ class World {
   struct RoutineEntry;
   struct ScheduledCall {
     Handle<Component> owner;
+    const Component* ownerKey;  // identity only
     std::string method;
-    double due;
-    double repeat;  // <= 0: once
+    int64_t due;     // scaled nanoseconds
+    int64_t repeat;  // 0: once
+    bool cancelled;
   };
   struct DelayedDestroy {
     Handle<Object> target;
-    double due;
+    int64_t due;
   };
 
   // Frame phases.
@@ -195,6 +202,9 @@ class World {
   void ForEachBehaviour(const char* phase, F&& call);
   void FixedStep();
   void ResumeRoutines(WakeCondition::Kind phase);
+  bool Due(const RoutineEntry& e, WakeCondition::Kind phase) const;
+  void Resume(RoutineEntry& e);
+  void Kill(RoutineEntry& e);
   void RunScheduledCalls();
   void DestroyPending();
   void CompactBehaviours();
@@ -233,6 +243,8 @@ class World {
   std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
   std::vector<WorldService*> serviceOrder_;
   std::unordered_map<std::type_index, std::unique_ptr<BoxBase>> classWide_;
+  int64_t fixedSteps_ = 0;
+  bool inEndOfFrame_ = false;
   bool inFrame_ = false;
   bool paused_ = false;
   bool quitRequested_ = false;

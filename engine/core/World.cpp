@@ -1,0 +1,669 @@
+#include "engine/core/World.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+thread_local World* current = nullptr;
+
+std::string TypeName(const Component& c) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && demangled ? demangled : typeid(c).name();
+  std::free(demangled);
+  return out;
+}
+}  // namespace
+
+struct World::RoutineEntry {
+  Handle<Component> owner;
+  const Component* ownerKey;  // identity only, never dereferenced
+  std::string name;
+  uint64_t id;
+  Routine::Handle root;
+  RoutineState state;
+  bool running = false;
+  bool dead = false;
+};
+
+// ---- scopes -------------------------------------------------------------------------------
+
+World& World::Current() {
+  if (!current) throw std::logic_error("no world is current on this thread");
+  return *current;
+}
+World* World::CurrentOrNull() { return current; }
+World* World::MakeCurrent(World* world) { return std::exchange(current, world); }
+
+World::Scope::Scope(World& world) : previous_(MakeCurrent(&world)) {}
+World::Scope::~Scope() { MakeCurrent(previous_); }
+
+World::BuildScope::BuildScope(World& world) : world_(world), current_(world) { ++world_.buildDepth_; }
+
+World::BuildScope::~BuildScope() {
+  if (--world_.buildDepth_ > 0) return;
+  std::vector<Handle<Component>> waiting;
+  waiting.swap(world_.awaitingAwake_);
+  for (auto& h : waiting) {
+    Component* c = h.get();
+    if (c && !c->awoken_ && !c->destroyPending() && c->gameObject().activeInHierarchy()) world_.Awaken(*c);
+  }
+}
+
+// ---- construction -------------------------------------------------------------------------
+
+World::World(std::string name) : name_(std::move(name)), scenes_(*this) {
+  Scope scope(*this);
+  persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
+  persistent_->loaded_ = true;
+  // Objects made before any scene is loaded (tests, tools) live in an unnamed scene that the
+  // first single load replaces.
+  loaded_.push_back(std::make_unique<Scene>(*this, "", -1));
+  loaded_.back()->loaded_ = true;
+  active_ = loaded_.back().get();
+}
+
+World::~World() {
+  Scope scope(*this);
+  std::vector<Scene*> all;
+  for (auto& s : loaded_) all.push_back(s.get());
+  for (Scene* s : all) UnloadScene(*s);
+  UnloadScene(*persistent_);
+  for (auto& r : routines_)
+    if (r->root) r->root.destroy();
+  routines_.clear();
+  // Services go in reverse order of creation: later ones may lean on earlier ones.
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+    for (auto& [type, svc] : services_)
+      if (svc.get() == *it) {
+        svc.reset();
+        break;
+      }
+  }
+  services_.clear();
+}
+
+Scene& World::SceneForNewObject(Transform* parent) {
+  if (parent) return parent->gameObject().scene();
+  if (building_) return *building_;
+  return *active_;
+}
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+  Scope scope(*this);
+  Scene& scene = SceneForNewObject(parent);
+  std::unique_ptr<GameObject> made(new GameObject(std::move(name), scene));
+  GameObject& go = *made;
+  scene.objects_.push_back(std::move(made));
+  if (parent) go.transform().SetParent(parent, false);
+  return go;
+}
+
+GameObject& World::Instantiate(const ObjectTemplate& original, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+  BuildScope build(*this);
+  GameObject& root = CreateObject(original.name(), parent);
+  original.BuildInto(root);
+  root.setName(root.name() + "(Clone)");
+  root.transform().SetPositionAndRotation(position, rotation);
+  return root;
+}
+
+GameObject& World::Instantiate(const ObjectTemplate& original, Transform* parent) {
+  BuildScope build(*this);
+  GameObject& root = CreateObject(original.name(), parent);
+  original.BuildInto(root);
+  root.setName(root.name() + "(Clone)");
+  return root;
+}
+
+GameObject* World::Instantiate(std::string_view path, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+  auto t = resources_.Load<ObjectTemplate>(path);
+  return t ? &Instantiate(*t, position, rotation, parent) : nullptr;
+}
+
+void World::Register(Component& c) {
+  if (!c.isBehaviour()) {
+    c.awoken_ = true;
+    return;
+  }
+  c.behaviourIndex_ = behaviours_.size();
+  behaviours_.push_back(&c);
+  if (buildDepth_ > 0)
+    awaitingAwake_.emplace_back(&c);
+  else if (c.gameObject().activeInHierarchy())
+    Awaken(c);
+}
+
+// ---- activation ---------------------------------------------------------------------------
+
+bool World::Guard(const Component& c, const char* phase, const std::function<void()>& call) {
+  try {
+    call();
+    return true;
+  } catch (const std::exception& e) {
+    Log::Errorf("{} in {}.{} on \"{}\": {}", "Exception", TypeName(c), phase, c.name(), e.what());
+  } catch (...) {
+    Log::Errorf("Unknown exception in {}.{} on \"{}\"", TypeName(c), phase, c.name());
+  }
+  return false;
+}
+
+void World::Awaken(Component& c) {
+  c.awoken_ = true;
+  Guard(c, "Awake", [&] { c.Awake(); });
+  if (c.enabled_ && !c.enabledCalled_ && c.gameObject().activeInHierarchy()) {
+    c.enabledCalled_ = true;
+    Guard(c, "OnEnable", [&] { c.OnEnable(); });
+  }
+}
+
+void World::ActivationChanged(GameObject& object, bool nowActive) {
+  Scope scope(*this);
+  std::vector<Handle<Component>> comps;
+  for (auto& c : object.components_)
+    if (c->isBehaviour()) comps.emplace_back(c.get());
+  for (auto& h : comps) {
+    Component* c = h.get();
+    if (!c || object.activeInHierarchy() != nowActive) break;
+    if (nowActive) {
+      if (!c->awoken_) {
+        if (buildDepth_ == 0) Awaken(*c);
+      } else if (c->enabled_ && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        Guard(*c, "OnEnable", [&] { c->OnEnable(); });
+      }
+    } else {
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        Guard(*c, "OnDisable", [&] { c->OnDisable(); });
+      }
+      // A deactivated object's routines end; a disabled component's do not.
+      StopAllRoutines(*c);
+    }
+  }
+  std::vector<Handle<Transform>> children(object.transform().children().begin(), object.transform().children().end());
+  for (auto& h : children)
+    if (Transform* t = h.get(); t && t->gameObject().activeSelf()) ActivationChanged(t->gameObject(), nowActive);
+}
+
+void World::EnableChanged(Component& c, bool nowEnabled) {
+  if (!c.gameObject().activeInHierarchy()) return;
+  if (nowEnabled) {
+    if (!c.awoken_) {
+      if (buildDepth_ == 0) Awaken(c);
+    } else if (!c.enabledCalled_) {
+      c.enabledCalled_ = true;
+      Guard(c, "OnEnable", [&] { c.OnEnable(); });
+    }
+  } else if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+  }
+}
+
+// ---- destruction --------------------------------------------------------------------------
+
+void World::Destroy(Object& target, float delaySeconds) {
+  if (delaySeconds > 0) {
+    delayedDestroys_.push_back({Handle<Object>(&target), time_.nowNanos() + Time::ToNanos(delaySeconds)});
+    return;
+  }
+  if (auto* go = dynamic_cast<GameObject*>(&target)) {
+    MarkPending(*go);
+  } else if (auto* c = dynamic_cast<Component*>(&target)) {
+    if (!c->isBehaviour()) {
+      Log::Errorf("The transform of \"{}\" cannot be destroyed on its own; destroy the object", c->name());
+      return;
+    }
+    c->destroyPending_ = true;
+  }
+  pendingDestroy_.emplace_back(&target);
+}
+
+void World::MarkPending(GameObject& object) {
+  object.destroyPending_ = true;
+  for (auto& c : object.components_) c->destroyPending_ = true;
+  for (Transform* child : object.transform().children()) MarkPending(child->gameObject());
+}
+
+void World::DestroyPending() {
+  for (auto& d : delayedDestroys_)
+    if (d.target && time_.timeNanos_ >= d.due) {
+      Destroy(*d.target.get());
+      d.target.reset();
+    }
+  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
+  // OnDestroy may destroy more; keep going until nothing is left.
+  while (!pendingDestroy_.empty()) {
+    std::vector<Handle<Object>> batch;
+    batch.swap(pendingDestroy_);
+    for (auto& h : batch) {
+      Object* o = h.get();
+      if (!o) continue;
+      if (auto* go = dynamic_cast<GameObject*>(o))
+        DestroyNow(*go);
+      else
+        DestroyComponentNow(static_cast<Component&>(*o));
+    }
+  }
+}
+
+void World::DestroyNow(GameObject& root) {
+  Scope scope(*this);
+  std::vector<GameObject*> tree;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    tree.push_back(g);
+    g->destroyPending_ = true;
+    for (Transform* c : g->transform().children()) stack.push_back(&c->gameObject());
+  }
+  std::vector<Handle<GameObject>> handles(tree.begin(), tree.end());
+  for (GameObject* g : tree)
+    for (auto& c : g->components_) {
+      c->destroyPending_ = true;
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        Guard(*c, "OnDisable", [&] { c->OnDisable(); });
+      }
+      StopAllRoutines(*c);
+      CancelCalls(*c, {});
+    }
+  for (auto& h : handles)
+    if (GameObject* g = h.get())
+      for (auto& c : g->components_)
+        if (c->awoken_ && c->isBehaviour()) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+  for (auto& h : handles) {
+    GameObject* g = h.get();
+    if (!g) continue;
+    for (auto& c : g->components_) {
+      StopAllRoutines(*c);  // OnDestroy may have started one
+      if (c->isBehaviour()) {
+        behaviours_[c->behaviourIndex_] = nullptr;
+        behavioursDirty_ = true;
+      }
+    }
+  }
+  root.transform().DetachFromParent();
+  for (auto& h : handles) {
+    GameObject* g = h.get();
+    if (!g) continue;
+    g->transform().children_.clear();
+    g->transform().parent_ = nullptr;
+    auto& objs = g->scene_->objects_;
+    auto it = std::find_if(objs.begin(), objs.end(), [g](const auto& p) { return p.get() == g; });
+    if (it != objs.end()) objs.erase(it);
+  }
+}
+
+void World::DestroyComponentNow(Component& c) {
+  Scope scope(*this);
+  Handle<Component> h(&c);
+  if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+  }
+  StopAllRoutines(c);
+  CancelCalls(c, {});
+  if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+  if (!h) return;
+  StopAllRoutines(c);
+  behaviours_[c.behaviourIndex_] = nullptr;
+  behavioursDirty_ = true;
+  auto& comps = c.gameObject().components_;
+  auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
+  if (it != comps.end()) comps.erase(it);
+}
+
+void World::CompactBehaviours() {
+  if (!behavioursDirty_) return;
+  std::erase(behaviours_, nullptr);
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
+  behavioursDirty_ = false;
+}
+
+void World::UnloadScene(Scene& scene) {
+  std::vector<Handle<GameObject>> roots;
+  for (GameObject* root : scene.GetRootGameObjects()) roots.emplace_back(root);
+  for (auto& h : roots)
+    if (GameObject* root = h.get()) DestroyNow(*root);
+  scene.objects_.clear();
+  scene.loaded_ = false;
+  if (&scene == persistent_.get()) return;
+  std::string name = scene.name();
+  if (active_ == &scene) active_ = nullptr;
+  std::erase_if(loaded_, [&](const auto& s) { return s.get() == &scene; });
+  if (!active_ && !loaded_.empty()) active_ = loaded_.front().get();
+  if (!active_) {
+    // Something is always active: objects made now go to a fresh unnamed scene.
+    loaded_.push_back(std::make_unique<Scene>(*this, "", -1));
+    loaded_.back()->loaded_ = true;
+    active_ = loaded_.back().get();
+  }
+  CompactBehaviours();
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+  GameObject& root = object.transform().root().gameObject();
+  if (&root != &object) Log::Warning("DontDestroyOnLoad keeps root objects only; keeping the whole tree");
+  MoveToScene(root, *persistent_);
+}
+
+void World::MoveToScene(GameObject& object, Scene& scene) {
+  if (object.scene_ == &scene) return;
+  auto& from = object.scene_->objects_;
+  auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object; });
+  if (it != from.end()) {
+    scene.objects_.push_back(std::move(*it));
+    from.erase(it);
+  }
+  object.scene_ = &scene;
+  for (Transform* child : object.transform().children()) MoveToScene(child->gameObject(), scene);
+}
+
+// ---- lookup and messages ------------------------------------------------------------------
+
+namespace {
+template <class F>
+GameObject* FirstObject(const std::vector<std::unique_ptr<Scene>>& loaded, const Scene& persistent, F&& pred) {
+  for (auto& s : loaded)
+    for (auto& o : s->objects())
+      if (pred(*o)) return o.get();
+  for (auto& o : persistent.objects())
+    if (pred(*o)) return o.get();
+  return nullptr;
+}
+}  // namespace
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+  size_t slash = nameOrPath.find('/');
+  if (slash == std::string_view::npos)
+    return FirstObject(loaded_, *persistent_,
+                       [&](const GameObject& g) { return g.name() == nameOrPath && g.activeInHierarchy(); });
+  std::string_view first = nameOrPath.substr(0, slash), rest = nameOrPath.substr(slash + 1);
+  GameObject* found = nullptr;
+  FirstObject(loaded_, *persistent_, [&](const GameObject& g) {
+    if (g.transform().parent() || g.name() != first) return false;
+    Transform* t = g.transform().Find(rest);
+    if (t && t->gameObject().activeInHierarchy()) found = &t->gameObject();
+    return found != nullptr;
+  });
+  return found;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  return FirstObject(loaded_, *persistent_,
+                     [&](const GameObject& g) { return g.CompareTag(tag) && g.activeInHierarchy(); });
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  FirstObject(loaded_, *persistent_, [&](const GameObject& g) {
+    if (g.CompareTag(tag) && g.activeInHierarchy()) out.push_back(const_cast<GameObject*>(&g));
+    return false;
+  });
+  return out;
+}
+
+bool World::SendMessage(std::string_view objectName, std::string_view method, const std::vector<Value>& args) {
+  Scope scope(*this);
+  GameObject* target = Find(objectName);
+  if (!target) {
+    Log::Errorf("Message \"{}\" for \"{}\": no active object of that name", method, objectName);
+    return false;
+  }
+  target->SendMessage(method, args);
+  return true;
+}
+
+void World::SetApplicationPaused(bool paused) {
+  Scope scope(*this);
+  paused_ = paused;
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = behaviours_[i]; c && !c->destroyPending())
+      Guard(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+}
+
+void World::Quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  Scope scope(*this);
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = behaviours_[i]; c && !c->destroyPending())
+      Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+}
+
+// ---- routines -----------------------------------------------------------------------------
+
+Coroutine World::StartRoutine(Component& owner, std::string name, Routine routine) {
+  if (!routine.valid()) return {};
+  if (!owner.gameObject().activeInHierarchy()) {
+    Log::Errorf("Routine {} cannot start: \"{}\" is inactive", name.empty() ? "(unnamed)" : name, owner.name());
+    return {};
+  }
+  auto entry = std::make_unique<RoutineEntry>();
+  entry->owner = Handle<Component>(&owner);
+  entry->ownerKey = &owner;
+  entry->name = std::move(name);
+  entry->id = nextRoutineId_++;
+  entry->root = routine.release();
+  entry->state.world = this;
+  entry->root.promise().state = &entry->state;
+  entry->state.current = entry->root;
+  RoutineEntry& ref = *entry;
+  routines_.push_back(std::move(entry));
+  Coroutine handle{ref.id};
+  Resume(ref);
+  return handle;
+}
+
+void World::Resume(RoutineEntry& e) {
+  Scope scope(*this);
+  e.running = true;
+  e.state.wake = {};
+  e.state.current.resume();
+  e.running = false;
+  if (e.state.done && e.state.error) {
+    try {
+      std::rethrow_exception(e.state.error);
+    } catch (const std::exception& ex) {
+      Log::Errorf("Exception in routine {} of \"{}\": {}", e.name.empty() ? "(unnamed)" : e.name,
+                  e.owner ? e.owner->name() : "?", ex.what());
+    } catch (...) {
+      Log::Errorf("Unknown exception in routine {}", e.name);
+    }
+  }
+  if (e.state.done || e.dead) Kill(e);
+}
+
+void World::Kill(RoutineEntry& e) {
+  e.dead = true;
+  if (e.running) return;  // ends when it next suspends
+  if (e.root) {
+    e.root.destroy();
+    e.root = {};
+  }
+}
+
+void World::StopRoutine(const Component& owner, Coroutine routine) {
+  for (auto& e : routines_)
+    if (e->ownerKey == &owner && e->id == routine.id && !e->dead) Kill(*e);
+}
+
+void World::StopRoutines(const Component& owner, std::string_view name) {
+  for (auto& e : routines_)
+    if (e->ownerKey == &owner && e->name == name && !e->dead) Kill(*e);
+}
+
+void World::StopAllRoutines(const Component& owner) {
+  for (auto& e : routines_)
+    if (e->ownerKey == &owner && !e->dead) Kill(*e);
+}
+
+size_t World::runningRoutineCount() const {
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& e) { return !e->dead; }));
+}
+
+bool World::Due(const RoutineEntry& e, WakeCondition::Kind phase) const {
+  const WakeCondition& w = e.state.wake;
+  int64_t frame = time_.frameCount_;
+  using K = WakeCondition::Kind;
+  if (phase == K::FixedStep) return w.kind == K::FixedStep && fixedSteps_ > w.afterFrame;
+  if (phase == K::EndOfFrame) return w.kind == K::EndOfFrame && frame > w.afterFrame;
+  if (frame <= w.afterFrame) return false;
+  switch (w.kind) {
+    case K::NextFrame: return true;
+    case K::ScaledTime: return time_.timeNanos_ >= w.at;
+    case K::RealTime: return time_.unscaledNanos_ >= w.at;
+    case K::Predicate: return w.predicate();
+    case K::Operation: return w.operation->isDone();
+    default: return false;
+  }
+}
+
+void World::ResumeRoutines(WakeCondition::Kind phase) {
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry& e = *routines_[i];
+    if (e.dead) continue;
+    if (!e.owner) {
+      Kill(e);
+      continue;
+    }
+    bool due = false;
+    try {
+      due = Due(e, phase);
+    } catch (const std::exception& ex) {
+      Log::Errorf("Exception in the wait of routine {} of \"{}\": {}", e.name, e.owner->name(), ex.what());
+      Kill(e);
+      continue;
+    }
+    if (due) Resume(e);
+  }
+  std::erase_if(routines_, [](const auto& e) { return e->dead && !e->root; });
+}
+
+// ---- scheduled calls ----------------------------------------------------------------------
+
+void World::ScheduleCall(Component& owner, std::string_view method, float seconds, float repeatRate) {
+  if (!owner.methods().Find(method)) {
+    Log::Errorf("Invoke: \"{}\" on \"{}\" is not a method that may be called by name", method, owner.name());
+    return;
+  }
+  calls_.push_back({Handle<Component>(&owner), &owner, std::string(method),
+                    time_.nowNanos() + Time::ToNanos(std::max(0.0f, seconds)),
+                    repeatRate > 0 ? Time::ToNanos(repeatRate) : 0, false});
+}
+
+void World::CancelCalls(const Component& owner, std::string_view method) {
+  for (auto& c : calls_)
+    if (c.ownerKey == &owner && (method.empty() || c.method == method)) c.cancelled = true;
+}
+
+bool World::HasScheduledCall(const Component& owner, std::string_view method) const {
+  return std::any_of(calls_.begin(), calls_.end(), [&](const ScheduledCall& c) {
+    return !c.cancelled && c.ownerKey == &owner && c.owner && (method.empty() || c.method == method);
+  });
+}
+
+void World::RunScheduledCalls() {
+  size_t n = calls_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (calls_[i].cancelled) continue;
+    Component* owner = calls_[i].owner.get();
+    if (!owner) {
+      calls_[i].cancelled = true;
+      continue;
+    }
+    if (time_.timeNanos_ < calls_[i].due) continue;
+    std::string method = calls_[i].method;
+    if (calls_[i].repeat > 0)
+      calls_[i].due += calls_[i].repeat;
+    else
+      calls_[i].cancelled = true;
+    Guard(*owner, method.c_str(), [&] { owner->CallByName(method, {}, "Invoke"); });
+  }
+  std::erase_if(calls_, [](const ScheduledCall& c) { return c.cancelled; });
+}
+
+// ---- the frame ----------------------------------------------------------------------------
+
+template <class F>
+void World::ForEachBehaviour(const char* phase, F&& call) {
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = behaviours_[i];
+    if (!c || c->destroyPending() || !c->isActiveAndEnabled()) continue;
+    try {
+      call(*c);
+    } catch (const std::exception& e) {
+      Log::Errorf("Exception in {}.{} on \"{}\": {}", TypeName(*c), phase, c->name(), e.what());
+    }
+  }
+}
+
+void World::RunStarts() {
+  ForEachBehaviour("Start", [](Component& c) {
+    if (c.started_) return;
+    c.started_ = true;
+    c.Start();
+  });
+}
+
+void World::FixedStep() {
+  time_.fixedNanos_ += time_.fixedDeltaNanos_;
+  time_.inFixedStep_ = true;
+  ++fixedSteps_;
+  ForEachBehaviour("FixedUpdate", [](Component& c) {
+    if (c.started_) c.FixedUpdate();
+  });
+  for (WorldService* s : serviceOrder_) s->AfterFixedUpdate();
+  ResumeRoutines(WakeCondition::Kind::FixedStep);
+  time_.inFixedStep_ = false;
+}
+
+void World::Step(float frameSeconds) {
+  Scope scope(*this);
+  inFrame_ = true;
+  double frame = std::max(0.0f, frameSeconds);
+  double scaled = std::min(frame, static_cast<double>(time_.maximumDeltaTime_)) * time_.timeScale_;
+  int64_t scaledNanos = Time::ToNanos(scaled);
+  ++time_.frameCount_;
+  time_.unscaledDeltaTime_ = static_cast<float>(frame);
+  time_.deltaTime_ = static_cast<float>(Time::ToSeconds(scaledNanos));
+  time_.timeNanos_ += scaledNanos;
+  time_.unscaledNanos_ += Time::ToNanos(frame);
+
+  scenes_.AdvanceBackgroundLoads(frame);
+  for (WorldService* s : serviceOrder_) s->BeginFrame();
+  RunStarts();
+  while (time_.fixedNanos_ + time_.fixedDeltaNanos_ <= time_.timeNanos_) FixedStep();
+  RunStarts();
+  ForEachBehaviour("Update", [](Component& c) { c.Update(); });
+  ResumeRoutines(WakeCondition::Kind::None);
+  RunScheduledCalls();
+  ForEachBehaviour("LateUpdate", [](Component& c) { c.LateUpdate(); });
+  ForEachBehaviour("OnGUI", [](Component& c) { c.OnGUI(); });
+  inEndOfFrame_ = true;
+  ResumeRoutines(WakeCondition::Kind::EndOfFrame);
+  inEndOfFrame_ = false;
+  DestroyPending();
+  inFrame_ = false;
+  scenes_.FinishFrame();
+  DestroyPending();
+  CompactBehaviours();
+  for (WorldService* s : serviceOrder_) s->EndFrame();
+}
+
+}  // namespace engine
