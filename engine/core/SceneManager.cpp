@@ -66,12 +66,17 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int buildIndex, LoadScen
 }
 
 void SceneManager::UnloadScene(std::string_view name) {
+  if (world_.inFrame_) {
+    pendingUnloads_.emplace_back(name);
+    return;
+  }
   Scene* s = GetSceneByName(name);
   if (!s) {
     Log::Errorf("Scene \"{}\" cannot be unloaded: it is not loaded", name);
     return;
   }
   world_.UnloadScene(*s);
+  world_.EnsureActiveScene();
 }
 
 Scene& SceneManager::GetActiveScene() const { return *world_.active_; }
@@ -98,6 +103,9 @@ void SceneManager::FinishFrame() {
   std::vector<Request> direct;
   direct.swap(pendingDirect_);
   for (const Request& r : direct) Perform(r.buildIndex, r.mode);
+  std::vector<std::string> unloads;
+  unloads.swap(pendingUnloads_);
+  for (const std::string& name : unloads) UnloadScene(name);
   // Background loads activate in the order they were asked for; a held one holds those behind it.
   while (!background_.empty()) {
     auto& head = background_.front();

@@ -51,6 +51,7 @@ class SceneManager {
   void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
   std::shared_ptr<SceneLoad> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   std::shared_ptr<SceneLoad> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+  // Inside a frame this waits for the frame's end too.
   void UnloadScene(std::string_view name);
 
   Scene& GetActiveScene() const;
@@ -79,6 +80,7 @@ class SceneManager {
   World& world_;
   std::vector<Definition> definitions_;
   std::vector<Request> pendingDirect_;
+  std::vector<std::string> pendingUnloads_;
   std::vector<std::shared_ptr<SceneLoad>> background_;
   double backgroundLoadSeconds_ = 0.5;
 };

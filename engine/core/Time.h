@@ -1,6 +1,7 @@
 #pragma once
-// One world's clock. The world advances it; scene code reads it. Clocks count whole nanoseconds
-// so that fifty frames of 0.02 s are exactly one second and a 1-second wait ends on the 50th.
+// One world's clock. The world advances it; scene code reads it. Clocks count nanoseconds, and
+// every duration that comes in as a float is rounded to whole microseconds first, so that fifty
+// frames of 0.02f s are exactly one second and a 0.1f-second wait ends on the fifth.
 #include <cmath>
 #include <cstdint>
 
@@ -8,7 +9,7 @@ namespace engine {
 
 class Time {
  public:
-  static int64_t ToNanos(double seconds) { return std::llround(seconds * 1e9); }
+  static int64_t ToNanos(double seconds) { return std::llround(seconds * 1e6) * 1000; }
   static double ToSeconds(int64_t nanos) { return static_cast<double>(nanos) * 1e-9; }
 
   // Inside a physics step this is the fixed step, as scene code expects of its physics callbacks.

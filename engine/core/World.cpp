@@ -92,6 +92,7 @@ World::~World() {
 Scene& World::SceneForNewObject(Transform* parent) {
   if (parent) return parent->gameObject().scene();
   if (building_) return *building_;
+  EnsureActiveScene();
   return *active_;
 }
 
@@ -343,13 +344,15 @@ void World::UnloadScene(Scene& scene) {
   if (active_ == &scene) active_ = nullptr;
   std::erase_if(loaded_, [&](const auto& s) { return s.get() == &scene; });
   if (!active_ && !loaded_.empty()) active_ = loaded_.front().get();
-  if (!active_) {
-    // Something is always active: objects made now go to a fresh unnamed scene.
-    loaded_.push_back(std::make_unique<Scene>(*this, "", -1));
-    loaded_.back()->loaded_ = true;
-    active_ = loaded_.back().get();
-  }
-  CompactBehaviours();
+  if (!inFrame_) CompactBehaviours();
+}
+
+void World::EnsureActiveScene() {
+  if (active_) return;
+  // Something is always active: objects made now go to a fresh unnamed scene.
+  loaded_.push_back(std::make_unique<Scene>(*this, "", -1));
+  loaded_.back()->loaded_ = true;
+  active_ = loaded_.back().get();
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {

@@ -218,6 +218,7 @@ class World {
   void DestroyComponentNow(Component& component);
   void MarkPending(GameObject& object);
   void UnloadScene(Scene& scene);
+  void EnsureActiveScene();
   Scene& SceneForNewObject(Transform* parent);
   void MoveToScene(GameObject& object, Scene& scene);
   bool Guard(const Component& c, const char* phase, const std::function<void()>& call);

@@ -1,1 +1,48 @@
 #include <gtest/gtest.h>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(Math, EulerAnglesTurnAboutZThenXThenY) {
+  ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::forward(), {1, 0, 0});
+  ExpectNear(Quaternion::Euler(-90, 0, 0) * Vector3::forward(), {0, 1, 0});
+  ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::right(), {0, 1, 0});
+  // Yaw after pitch: pitched up 30 then turned right 90.
+  ExpectNear(Quaternion::Euler(-30, 90, 0) * Vector3::forward(), {0.8660254f, 0.5f, 0});
+}
+
+TEST(Math, EulerAnglesRoundTrip) {
+  for (Vector3 e : {Vector3{10, 20, 30}, Vector3{350, 0, 0}, Vector3{0, 270, 45}, Vector3{80, 10, 5}}) {
+    Vector3 back = Quaternion::Euler(e).eulerAngles();
+    ExpectNear(Quaternion::Euler(back) * Vector3{0.3f, 0.5f, 0.7f}, Quaternion::Euler(e) * Vector3{0.3f, 0.5f, 0.7f});
+    ExpectNear(back, e, 1e-2f);
+  }
+}
+
+TEST(Math, LookRotationPointsForwardAlongTheDirection) {
+  for (Vector3 d : {Vector3{1, 0, 0}, Vector3{0, 0, -1}, Vector3{1, 2, 3}, Vector3{0, 1, 0}, Vector3{0, -1, 0.001f}}) {
+    Quaternion q = Quaternion::LookRotation(d);
+    ExpectNear(q * Vector3::forward(), d.normalized());
+  }
+  EXPECT_EQ(Quaternion::LookRotation(Vector3::zero()), Quaternion::identity());
+}
+
+TEST(Math, InterpolationsAreClamped) {
+  EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, 2), 10);
+  EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, -1), 0);
+  Quaternion a = Quaternion::identity(), b = Quaternion::Euler(0, 90, 0);
+  EXPECT_NEAR(Quaternion::Angle(Quaternion::Lerp(a, b, 5), b), 0, 1e-3);
+  EXPECT_NEAR(Quaternion::Angle(Quaternion::Slerp(a, b, 0.5f), a), 45, 1e-2);
+  EXPECT_NEAR(Vector3::Angle({1, 0, 0}, {0, 1, 0}), 90, 1e-4);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,1 +1,197 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Recorder.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+
+using test::Recorder;
+
+class FrameProbe : public Recorder {
+  ENGINE_METHODS()
+ public:
+  using Recorder::Recorder;
+  void Start() override {
+    Recorder::Start();
+    StartCoroutine(EveryFrame());
+    StartCoroutine(AtEndOfFrame());
+    StartCoroutine(AfterPhysics());
+    Invoke("Scheduled", 0.0f);
+  }
+  void Scheduled() { Add("Invoke"); }
+  Routine EveryFrame() {
+    for (;;) {
+      co_await NextFrame();
+      Add("Routine");
+    }
+  }
+  Routine AtEndOfFrame() {
+    for (;;) {
+      co_await EndOfFrame();
+      Add("EndOfFrame");
+    }
+  }
+  Routine AfterPhysics() {
+    for (;;) {
+      co_await NextPhysicsStep();
+      Add("AfterPhysics");
+    }
+  }
+};
+
+const MethodTable& FrameProbe::Methods() {
+  static const MethodTable table = MethodTable().Add("Scheduled", &FrameProbe::Scheduled);
+  return table;
+}
+
+TEST(WorldFrame, CallbacksComeInTheFrameOrder) {
+  std::vector<std::string> log;  // outlives the world, whose teardown still reports
+  World world;
+  GameObject& go = world.CreateObject("probe");
+  go.AddComponent<FrameProbe>(&log);
+  EXPECT_EQ(log, (std::vector<std::string>{"Awake", "OnEnable"}));
+
+  log.clear();
+  world.Step(0.02f);  // first frame: Start, then one physics step, then the rest
+  // The zero-delay scheduled call runs in the first frame, between routines and late updates.
+  EXPECT_EQ(log, (std::vector<std::string>{"Start", "FixedUpdate", "AfterPhysics", "Update", "Invoke", "LateUpdate",
+                                           "OnGUI", "EndOfFrame"}));
+  log.clear();
+  world.Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"FixedUpdate", "AfterPhysics", "Update", "Routine", "LateUpdate", "OnGUI",
+                                           "EndOfFrame"}));
+}
+
+TEST(WorldFrame, StartComesBeforeTheFirstUpdateEvenForLateComers) {
+  std::vector<std::string> log;  // outlives the world, whose teardown still reports
+  World world;
+  world.Step(0.02f);
+  world.CreateObject("late").AddComponent<Recorder>(&log);
+  world.Step(0.02f);
+  auto start = std::find(log.begin(), log.end(), "Start");
+  auto update = std::find(log.begin(), log.end(), "Update");
+  ASSERT_NE(start, log.end());
+  EXPECT_LT(start, update);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Start"), 1);
+}
+
+TEST(WorldFrame, DisabledComponentGetsStartWhenFirstEnabled) {
+  std::vector<std::string> log;  // outlives the world, whose teardown still reports
+  World world;
+  auto& rec = world.CreateObject("r").AddComponent<Recorder>(&log);
+  rec.SetEnabled(false);
+  world.Step(0.02f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Start"), 0);
+  rec.SetEnabled(true);
+  world.Step(0.02f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Start"), 1);
+}
+
+struct FixedCounter : Component {
+  int steps = 0;
+  float seenDelta = 0;
+  void FixedUpdate() override {
+    ++steps;
+    seenDelta = time().deltaTime();
+  }
+};
+
+TEST(WorldFrame, FixedStepsFollowTheScaledTimeOwed) {
+  struct Case {
+    float frame, scale, fixed;
+    int frames, steps;
+  };
+  for (Case c : {Case{0.02f, 1, 0.02f, 50, 50}, Case{0.05f, 1, 0.02f, 4, 10}, Case{0.02f, 0.5f, 0.02f, 10, 5},
+                 Case{0.02f, 0, 0.02f, 10, 0}, Case{0.01f, 1, 0.005f, 3, 6}}) {
+    World world;
+    world.time().setTimeScale(c.scale);
+    world.time().setFixedDeltaTime(c.fixed);
+    auto& counter = world.CreateObject("c").AddComponent<FixedCounter>();
+    for (int i = 0; i < c.frames; ++i) world.Step(c.frame);
+    EXPECT_EQ(counter.steps, c.steps) << c.frame << " s frames at scale " << c.scale;
+    if (c.steps) {
+      EXPECT_FLOAT_EQ(counter.seenDelta, c.fixed);
+    }
+  }
+}
+
+TEST(WorldFrame, TimeReadings) {
+  World world;
+  world.time().setTimeScale(0.5f);
+  for (int i = 0; i < 50; ++i) world.Step(0.02f);
+  EXPECT_EQ(world.time().frameCount(), 50);
+  EXPECT_FLOAT_EQ(world.time().unscaledTime(), 1.0f);
+  EXPECT_FLOAT_EQ(world.time().time(), 0.5f);
+  EXPECT_FLOAT_EQ(world.time().deltaTime(), 0.01f);
+  EXPECT_FLOAT_EQ(world.time().unscaledDeltaTime(), 0.02f);
+  // A stall is capped so that it does not owe a burst of physics steps.
+  world.Step(5.0f);
+  EXPECT_NEAR(world.time().deltaTime(), 0.5f / 3.0f, 1e-6);
+}
+
+struct Counter : ClassWideField<int> {
+  static int Initial() { return 7; }
+};
+
+struct UsesClassWide : Component {
+  void Update() override { ++ClassWide<Counter>(); }
+};
+
+TEST(WorldFrame, TwoWorldsKeepTheirOwnClassWideFields) {
+  World a("a"), b("b");
+  a.CreateObject("x").AddComponent<UsesClassWide>();
+  b.CreateObject("x").AddComponent<UsesClassWide>();
+  for (int i = 0; i < 3; ++i) a.Step(0.02f);
+  b.Step(0.02f);
+  EXPECT_EQ(a.ClassWide<Counter>(), 10);
+  EXPECT_EQ(b.ClassWide<Counter>(), 8);
+  EXPECT_EQ(a.objectCount(), b.objectCount());
+}
+
+TEST(WorldFrame, PauseReachesEveryComponentEvenDisabledOnes) {
+  std::vector<std::string> log;  // outlives the world, whose teardown still reports
+  World world;
+  world.CreateObject("a").AddComponent<Recorder>(&log, "a");
+  world.CreateObject("b").AddComponent<Recorder>(&log, "b").SetEnabled(false);
+  log.clear();
+  world.SetApplicationPaused(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Pause(true)", "b.Pause(true)"}));
+}
+
+struct Thrower : Component {
+  void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST(WorldFrame, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
+  std::vector<std::string> log;  // outlives the world, whose teardown still reports
+  World world;
+  world.CreateObject("bad").AddComponent<Thrower>();
+  world.CreateObject("good").AddComponent<Recorder>(&log);
+  LogCapture capture;
+  world.Step(0.02f);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "boom"));
+  EXPECT_NE(std::find(log.begin(), log.end(), "Update"), log.end());
+}
+
+struct ReachesThroughDeadHandle : Component {
+  Handle<GameObject> target;
+  void Update() override { target->SetActive(false); }
+};
+
+TEST(WorldFrame, ReachingThroughADeadHandleIsAnErrorNotACrash) {
+  World world;
+  GameObject& gone = world.CreateObject("gone");
+  auto& c = world.CreateObject("c").AddComponent<ReachesThroughDeadHandle>();
+  c.target = &gone;
+  world.Destroy(gone);
+  world.Step(0.02f);
+  LogCapture capture;
+  world.Step(0.02f);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "absent"));
+}
+
+}  // namespace
+}  // namespace engine
