@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "archery/record/store.hpp"
+
+namespace archery::record {
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  int port = 8080;  // 0 lets the system pick a free one
+  std::optional<std::string> write_key;
+  std::size_t threads = 0;  // 0 picks a count from the number of cores
+};
+
+// The game's form endpoints plus GET /health over HTTP, one log line per request.
+class HttpServer {
+ public:
+  HttpServer(RecordStore& store, ServerOptions options);
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+  ~HttpServer();
+
+  // Binds the listening socket and returns its port; throws std::runtime_error when it cannot.
+  int bind();
+  // Serves until stop(); requests under way are finished first.
+  void run();
+  // Safe from any thread, before or during run().
+  void stop();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// "HOST:PORT", with IPv6 hosts in brackets ("[::1]:8080"); nullopt when it is not that.
+[[nodiscard]] std::optional<std::pair<std::string, int>> parse_listen_address(std::string_view text);
+
+}  // namespace archery::record

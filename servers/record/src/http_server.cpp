@@ -1,0 +1,176 @@
+#include "archery/record/http_server.hpp"
+
+#include <httplib.h>
+#include <sys/socket.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "archery/record/service.hpp"
+
+namespace archery::record {
+
+namespace {
+
+constexpr const char* text_type = "text/plain; charset=utf-8";
+
+// httplib hands no per-request state from the routing hook to the logger, but both run on the
+// connection's thread, one request at a time.
+thread_local std::optional<std::chrono::steady_clock::time_point> request_started;
+
+// The path is the one thing from the request that reaches the log; keep it to one short line.
+std::string printable_path(const std::string& path) {
+  std::string out;
+  for (const char c : path.substr(0, 128)) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += byte >= 0x21 && byte < 0x7F ? c : '?';
+  }
+  if (path.size() > 128) out += "...";
+  return out;
+}
+
+const char* default_text(int status) {
+  switch (status) {
+    case 400: return "bad request";
+    case 404: return "not found";
+    case 405: return "method not allowed";
+    case 413: return "request body too large";
+    case 414: return "request line too long";
+    default: return "error";
+  }
+}
+
+}  // namespace
+
+struct HttpServer::Impl {
+  Impl(RecordStore& store, ServerOptions opts) : options(std::move(opts)), service(store, options.write_key) {}
+
+  ServerOptions options;
+  RecordService service;
+  httplib::Server server;
+  int listen_fd = -1;
+};
+
+HttpServer::HttpServer(RecordStore& store, ServerOptions options)
+    : impl_(std::make_unique<Impl>(store, std::move(options))) {
+  httplib::Server& server = impl_->server;
+  // Each request thread waits for its group commit, so more threads than cores means bigger
+  // batches rather than idle cores.
+  const std::size_t threads = impl_->options.threads != 0
+                                  ? impl_->options.threads
+                                  : std::max<std::size_t>(32, 4 * std::max(1U, std::thread::hardware_concurrency()));
+  server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  server.set_payload_max_length(max_body_bytes);
+  server.set_tcp_nodelay(true);
+  server.set_keep_alive_max_count(1000);
+  server.set_keep_alive_timeout(2);
+  server.set_read_timeout(5, 0);
+  server.set_write_timeout(5, 0);
+
+  // httplib listens with a backlog of 5, which a burst of new connections overflows: the kernel
+  // then drops handshakes, and clients see stalls of seconds or connections closed unanswered.
+  // Keep the socket so bind() can widen the backlog.
+  server.set_socket_options([this](socket_t sock) {
+    httplib::default_socket_options(sock);
+    impl_->listen_fd = sock;
+  });
+
+  server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    request_started = std::chrono::steady_clock::now();
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+    // Requests refused before routing (a malformed head) have no start time and log 0.
+    long long micros = 0;
+    if (request_started) {
+      micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - *request_started)
+                   .count();
+      request_started.reset();
+    }
+    spdlog::info("{} {} {} {}us", printable_path(req.method), printable_path(req.path), res.status, micros);
+  });
+  server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) res.set_content(default_text(res.status), text_type);
+  });
+  server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    res.status = 500;
+    res.set_content("server error", text_type);
+  });
+
+  server.Get("/health", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", text_type); });
+
+  for (const Route& route : routes()) {
+    const std::string path(route.path);
+    server.Post(path, [this, &route](const httplib::Request& req, httplib::Response& res) {
+      Reply reply;
+      if (!req.is_multipart_form_data()) {
+        reply = Reply{400, "expected a multipart/form-data body"};
+      } else {
+        Form form;
+        for (const auto& [name, part] : req.files) form.add(name, part.content);
+        std::optional<std::string> key;
+        if (req.has_header("X-Archery-Key")) key = req.get_header_value("X-Archery-Key");
+        reply = impl_->service.serve(route, form, key ? std::optional<std::string_view>(*key) : std::nullopt);
+      }
+      res.status = reply.status;
+      res.set_content(reply.body, text_type);
+    });
+    server.Get(path, [](const httplib::Request&, httplib::Response& res) {
+      res.status = 405;
+      res.set_header("Allow", "POST");
+      res.set_content("use POST with a multipart form", text_type);
+    });
+  }
+}
+
+HttpServer::~HttpServer() = default;
+
+int HttpServer::bind() {
+  const ServerOptions& o = impl_->options;
+  int port = o.port;
+  if (port == 0) {
+    port = impl_->server.bind_to_any_port(o.host);
+    if (port < 0) throw std::runtime_error("cannot listen on " + o.host);
+  } else if (!impl_->server.bind_to_port(o.host, o.port)) {
+    throw std::runtime_error("cannot listen on " + o.host + ":" + std::to_string(o.port));
+  }
+  // listen() again on a listening socket only changes its backlog.
+  if (impl_->listen_fd < 0 || ::listen(impl_->listen_fd, SOMAXCONN) != 0) {
+    throw std::runtime_error("cannot widen the listen backlog");
+  }
+  return port;
+}
+
+void HttpServer::run() { impl_->server.listen_after_bind(); }
+
+void HttpServer::stop() { impl_->server.stop(); }
+
+std::optional<std::pair<std::string, int>> parse_listen_address(std::string_view text) {
+  std::string_view host;
+  std::string_view port;
+  if (text.starts_with('[')) {
+    const auto close = text.find("]:");
+    if (close == std::string_view::npos) return std::nullopt;
+    host = text.substr(1, close - 1);
+    port = text.substr(close + 2);
+  } else {
+    const auto colon = text.rfind(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    host = text.substr(0, colon);
+    port = text.substr(colon + 1);
+    if (host.find(':') != std::string_view::npos) return std::nullopt;  // IPv6 needs brackets
+  }
+  int number = -1;
+  const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), number);
+  if (host.empty() || port.empty() || error != std::errc{} || end != port.data() + port.size() || number < 0 ||
+      number > 65535) {
+    return std::nullopt;
+  }
+  return std::pair{std::string(host), number};
+}
+
+}  // namespace archery::record

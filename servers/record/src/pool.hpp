@@ -1,0 +1,61 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace archery::record::detail {
+
+// Read connections, opened on demand and kept for the next caller. A connection in use when an
+// exception passes is closed rather than kept, since whatever failed may have left it unusable
+// (a broken socket, a transaction still open).
+template <class Connection>
+class Pool {
+ public:
+  explicit Pool(std::function<std::unique_ptr<Connection>()> open) : open_(std::move(open)) {}
+
+  class Lease {
+   public:
+    Lease(Pool& pool, std::unique_ptr<Connection> connection)
+        : pool_(pool), connection_(std::move(connection)), exceptions_(std::uncaught_exceptions()) {}
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    ~Lease() {
+      if (std::uncaught_exceptions() == exceptions_) pool_.give_back(std::move(connection_));
+    }
+    Connection& operator*() const { return *connection_; }
+    Connection* operator->() const { return connection_.get(); }
+
+   private:
+    Pool& pool_;
+    std::unique_ptr<Connection> connection_;
+    int exceptions_;
+  };
+
+  Lease acquire() {
+    {
+      const std::lock_guard lock(mutex_);
+      if (!idle_.empty()) {
+        std::unique_ptr<Connection> connection = std::move(idle_.back());
+        idle_.pop_back();
+        return Lease(*this, std::move(connection));
+      }
+    }
+    return Lease(*this, open_());
+  }
+
+ private:
+  void give_back(std::unique_ptr<Connection> connection) {
+    const std::lock_guard lock(mutex_);
+    idle_.push_back(std::move(connection));
+  }
+
+  std::function<std::unique_ptr<Connection>()> open_;
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Connection>> idle_;
+};
+
+}  // namespace archery::record::detail
