@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
                  "require this X-Archery-Key header on UpdateScore and RecordUpdate (the environment variable "
                  "keeps it out of the process list)")
       ->envname("ARCHERY_RECORD_WRITE_KEY");
-  app.add_option("--threads", threads, "request threads (default: from the number of cores)");
+  app.add_option("--threads", threads, "request threads, one per open connection (default: the larger of 128 and 8 per core)");
 
   CLI::App* set_version = app.add_subcommand("set-version", "store the current version of a game and exit");
   std::string game;

@@ -30,7 +30,7 @@ std::string printable_path(const std::string& path) {
     out += byte >= 0x21 && byte < 0x7F ? c : '?';
   }
   if (path.size() > 128) out += "...";
-  return out;
+  return out.empty() ? "-" : out;
 }
 
 const char* default_text(int status) {
@@ -58,11 +58,12 @@ struct HttpServer::Impl {
 HttpServer::HttpServer(RecordStore& store, ServerOptions options)
     : impl_(std::make_unique<Impl>(store, std::move(options))) {
   httplib::Server& server = impl_->server;
-  // Each request thread waits for its group commit, so more threads than cores means bigger
-  // batches rather than idle cores.
+  // httplib gives each open connection a thread for as long as it is kept alive, and a
+  // connection beyond the thread count waits until one closes: seconds of latency. The threads
+  // mostly sleep (on the socket or on their group commit), so many are cheap.
   const std::size_t threads = impl_->options.threads != 0
                                   ? impl_->options.threads
-                                  : std::max<std::size_t>(32, 4 * std::max(1U, std::thread::hardware_concurrency()));
+                                  : std::max<std::size_t>(128, 8 * std::max(1U, std::thread::hardware_concurrency()));
   server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server.set_payload_max_length(max_body_bytes);
   server.set_tcp_nodelay(true);
@@ -79,8 +80,23 @@ HttpServer::HttpServer(RecordStore& store, ServerOptions options)
     impl_->listen_fd = sock;
   });
 
-  server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+  // The body limit holds only for a body sent with a Content-Length: httplib reads a chunked
+  // body, and inflates a compressed one, without any bound. The game sends neither, so both
+  // are refused before a byte of the body is read.
+  server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
     request_started = std::chrono::steady_clock::now();
+    if (req.has_header("Transfer-Encoding")) {
+      res.status = 411;
+      res.set_header("Connection", "close");
+      res.set_content("send the body with a Content-Length", text_type);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (req.has_header("Content-Encoding") && req.get_header_value("Content-Encoding") != "identity") {
+      res.status = 415;
+      res.set_header("Connection", "close");
+      res.set_content("compressed bodies are not accepted", text_type);
+      return httplib::Server::HandlerResponse::Handled;
+    }
     return httplib::Server::HandlerResponse::Unhandled;
   });
   server.set_logger([](const httplib::Request& req, const httplib::Response& res) {

@@ -13,7 +13,8 @@ struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 8080;  // 0 lets the system pick a free one
   std::optional<std::string> write_key;
-  std::size_t threads = 0;  // 0 picks a count from the number of cores
+  // One per open connection; 0 picks max(128, 8 x cores).
+  std::size_t threads = 0;
 };
 
 // The game's form endpoints plus GET /health over HTTP, one log line per request.
