@@ -78,11 +78,10 @@ start() {
 
 stop() {
   [[ -f $dir/data/PG_VERSION ]] || { echo "pg-test-server: no cluster in $dir" >&2; exit 1; }
-  run "$bin/pg_ctl" -D "$dir/data" -m fast -w -t 30 stop >/dev/null 2>&1 || {
-    # Already stopped is fine for a throwaway cluster.
-    run "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1 && exit 1
-  }
-  return 0
+  # One that is not running is already where stop would leave it.
+  if run "$bin/pg_ctl" -D "$dir/data" status >/dev/null 2>&1; then
+    run "$bin/pg_ctl" -D "$dir/data" -m fast -w -t 30 stop >/dev/null
+  fi
 }
 
 case $action in
