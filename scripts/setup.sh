@@ -8,7 +8,7 @@ packages=(
   libbullet-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev sqlite3 libpq-dev postgresql libenet-dev libsodium-dev libstb-dev
   libglfw3-dev libgl-dev libspdlog-dev libfmt-dev libcli11-dev
-  curl xvfb xauth
+  curl xvfb xauth wrk
 )
 
 missing=()

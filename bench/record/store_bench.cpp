@@ -1,0 +1,66 @@
+// In-process store costs: how group commit scales durable writes with concurrent callers, and
+// what a board read costs on a full board.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "archery/record/store.hpp"
+
+namespace record = archery::record;
+
+namespace {
+
+struct BenchDatabase {
+  BenchDatabase() : dir(std::filesystem::temp_directory_path() / ("archery-record-bench-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(dir);
+  }
+  ~BenchDatabase() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  std::string location(const char* file) const { return "sqlite:" + (dir / file).string(); }
+  std::filesystem::path dir;
+};
+
+const BenchDatabase& database() {
+  static const BenchDatabase instance;
+  return instance;
+}
+
+record::RecordStore& write_store() {
+  static const std::unique_ptr<record::RecordStore> store = record::open_store(database().location("writes.db"));
+  return *store;
+}
+
+// 10,000 players, scores with plenty of ties.
+record::RecordStore& full_board() {
+  static const std::unique_ptr<record::RecordStore> store = [] {
+    auto s = record::open_store(database().location("board.db"));
+    for (int i = 0; i < 10000; ++i) s->submit_score("Test", "player" + std::to_string(i), (i * 7919) % 5000);
+    return s;
+  }();
+  return *store;
+}
+
+// Every iteration is one durable commit's worth of waiting for a lone caller; with more callers
+// the writes share commits.
+void BM_SqliteWinDurable(benchmark::State& state) {
+  record::RecordStore& store = write_store();
+  const std::string name = "player" + std::to_string(state.thread_index());
+  for (auto _ : state) benchmark::DoNotOptimize(store.add_outcome("Archery", name, record::Outcome::win));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SqliteWinDurable)->Threads(1)->Threads(4)->Threads(16)->Threads(64)->UseRealTime();
+
+void BM_SqliteBoardRead(benchmark::State& state) {
+  record::RecordStore& store = full_board();
+  for (auto _ : state) benchmark::DoNotOptimize(store.read_board("Test", "player4242", 10));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SqliteBoardRead)->Threads(1)->Threads(8)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
