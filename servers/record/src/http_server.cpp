@@ -5,6 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <charconv>
 #include <chrono>
 #include <stdexcept>
@@ -53,6 +56,11 @@ struct HttpServer::Impl {
   RecordService service;
   httplib::Server server;
   int listen_fd = -1;
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool stop_requested = false;
+  std::atomic<bool> run_finished{false};
 };
 
 HttpServer::HttpServer(RecordStore& store, ServerOptions options)
@@ -161,9 +169,33 @@ int HttpServer::bind() {
   return port;
 }
 
-void HttpServer::run() { impl_->server.listen_after_bind(); }
+void HttpServer::run() {
+  Impl& impl = *impl_;
+  // httplib's stop() does nothing until its accept loop is running, so a stop that comes just
+  // before that would be lost; this thread makes sure it lands.
+  std::thread stopper([&impl] {
+    std::unique_lock lock(impl.mutex);
+    impl.changed.wait(lock, [&impl] { return impl.stop_requested || impl.run_finished.load(); });
+    lock.unlock();
+    while (!impl.run_finished.load() && !impl.server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    impl.server.stop();
+  });
+  impl.server.listen_after_bind();
+  {
+    const std::lock_guard lock(impl.mutex);
+    impl.run_finished = true;
+  }
+  impl.changed.notify_all();
+  stopper.join();
+}
 
-void HttpServer::stop() { impl_->server.stop(); }
+void HttpServer::stop() {
+  {
+    const std::lock_guard lock(impl_->mutex);
+    impl_->stop_requested = true;
+  }
+  impl_->changed.notify_all();
+}
 
 std::optional<std::pair<std::string, int>> parse_listen_address(std::string_view text) {
   std::string_view host;
