@@ -75,7 +75,7 @@ TEST_F(RecordServiceTest, RecordUpdateRepliesTheRecordAfterIt) {
 }
 
 TEST_F(RecordServiceTest, UpdateScoreRepliesOwnRowThenAtMostTen) {
-  for (int i = 1; i <= 12; ++i) score("p" + std::to_string(i), std::to_string(i * 10));
+  for (int i = 1; i <= 12; ++i) score(std::string("p") + std::to_string(i), std::to_string(i * 10));
   const std::string reply = score("p1", "5").body;  // lower than p1's 10: the 10 stays
   std::string expected = "p1" + sep + "10" + sep + "12";
   for (int i = 12; i >= 3; --i) expected += entry + "p" + std::to_string(i) + sep + std::to_string(i * 10) + sep + std::to_string(13 - i);

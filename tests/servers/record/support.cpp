@@ -199,12 +199,13 @@ ProcessResult run_process(const std::vector<std::string>& argv, std::chrono::sec
 }
 
 ServerProcess::ServerProcess(std::vector<std::string> args, std::vector<std::string> extra_env) {
-  args.insert(args.begin(), RECORD_SERVER_BIN);
+  std::vector<std::string> argv{RECORD_SERVER_BIN};
+  argv.insert(argv.end(), args.begin(), args.end());
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   const std::string log_path = (log_dir_.path() / "server.log").string();
   const int log_fd = open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  Exec exec(std::move(args), extra_env);
+  Exec exec(std::move(argv), extra_env);
   pid_ = spawn(exec, out[1], log_fd);
   close(out[1]);
   close(log_fd);
