@@ -1,0 +1,16 @@
+#pragma once
+// A picture placed in the world (a hit marker on a target face, say).
+#include <memory>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class SpriteRenderer final : public Component {
+ public:
+  std::shared_ptr<Sprite> sprite;
+  Color color = Color::white();
+};
+
+}  // namespace engine
