@@ -1,0 +1,71 @@
+#pragma once
+// The values a build supplies: where the record server is, the identifiers of the online services,
+// the save password, the mixer's ceiling. Compiled-in defaults, then config/build-settings.json,
+// then `--set key=value` from the command line. docs/build-settings.md lists every key.
+#include <filesystem>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// How hard the save password is stretched into a key (argon2id limits). Tests use Min; a build
+// keeps Interactive so that a save does not stall a frame for long on the headset.
+enum class KeyStrength { Min, Interactive, Moderate, Sensitive };
+
+const char* KeyStrengthName(KeyStrength strength);
+
+struct BuildSettings {
+  std::string appVersion = "1.0.0";
+  std::string appFolderName = "archery";
+  std::string packageId = "com.example.archery";
+
+  std::string recordServerUrl = "http://127.0.0.1:8080";
+  std::string recordServerWriteKey;  // empty: scores are not sent
+
+  std::string multiplayerAppId = "archery-local-app";
+
+  std::string leaderboardId = "archery-local-leaderboard";
+  // Achievement name as game code knows it -> the online-games service's identifier.
+  std::map<std::string, std::string> achievementIds = {
+      {"firstWin", "archery-local-achievement-first-win"},
+      {"allStagesCleared", "archery-local-achievement-all-stages"},
+      {"firstOnlineWin", "archery-local-achievement-first-online-win"},
+  };
+
+  std::string adAppId = "archery-local-ad-app";
+  std::string adUnitId = "archery-local-ad-unit";
+  std::vector<std::string> adTestDeviceIds;
+
+  std::string storeId = "local";
+
+  bool saveEncrypted = true;
+  std::string savePassword = "archery-development-save-password";
+  KeyStrength saveKeyStrength = KeyStrength::Interactive;
+
+  float mixerMaxVolumeDb = 0.0f;
+
+  bool operator==(const BuildSettings&) const = default;
+
+  // Defaults, then the file (skipped when `file` is empty), then each override in turn. A file
+  // with any fault is not used at all, so a half-read file never mixes with the defaults; each
+  // override stands on its own. Every fault is logged and gathered in `error` (one per line);
+  // secret values never appear in either.
+  static BuildSettings Load(const std::filesystem::path& file, std::span<const std::string> overrides,
+                            std::string* error = nullptr);
+  // The file the build ships with.
+  static std::filesystem::path DefaultFile();
+
+  // All-or-nothing, like Load's use of the file.
+  bool ApplyJsonText(std::string_view json, std::string* error);
+  bool ApplyFile(const std::filesystem::path& file, std::string* error);
+  // "key=value"; lists are comma-separated, booleans true/false.
+  bool ApplyOverride(std::string_view keyEqualsValue, std::string* error);
+
+  // Every key, in the order the docs list them; an achievement key is "onlineGames.achievements.<name>".
+  static std::vector<std::string> Keys();
+};
+
+}  // namespace engine
