@@ -4,8 +4,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -122,12 +122,14 @@ std::optional<std::string> ReadAllBytes(const std::filesystem::path& path) {
                         path.string());
     return std::nullopt;
   }
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  std::string bytes(ec ? 0 : size, '\0');
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    engine::Log::Errorf("\"{}\" cannot be opened; the settings keep their defaults", path.string());
+  if (ec || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    engine::Log::Errorf("\"{}\" cannot be read; the settings keep their defaults", path.string());
     return std::nullopt;
   }
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return bytes;
 }
 
 // After a parse fault the tree holds what came before it, but the element the fault cut into is
