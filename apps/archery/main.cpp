@@ -8,6 +8,7 @@
 #include "apps/archery/GameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/PlatformCommandLine.h"
 #include "game/content/Content.h"
 
 namespace {
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   cli.add_option("--fps", loop.targetFrameRate, "Frames per second in real time when the game sets none")
       ->check(CLI::Range(1, 1000));
   cli.add_flag("--verbose", verbose, "Log debug lines too");
+  engine::PlatformCommandLine platform;
+  platform.AddOptions(cli);
   CLI11_PARSE(cli, argc, argv);
   (void)headless;
 
@@ -39,6 +42,11 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
 
   engine::World world("archery");
+  std::string error;
+  if (!platform.Apply(world, &error)) {
+    std::cerr << "archery: " << error << "\n";
+    return 2;
+  }
   game::content::Install(world);
   if (world.scenes().sceneCountInBuildSettings() == 0) {
     engine::Log::Error("The build has no scenes");

@@ -631,7 +631,8 @@ void World::FixedStep() {
   ForEachBehaviour("FixedUpdate", [](Component& c) {
     if (c.started_) c.FixedUpdate();
   });
-  for (WorldService* s : serviceOrder_) s->AfterFixedUpdate();
+  // By index: a hook may create a new service.
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->AfterFixedUpdate();
   ResumeRoutines(WakeCondition::Kind::FixedStep);
   time_.inFixedStep_ = false;
 }
@@ -649,7 +650,7 @@ void World::Step(float frameSeconds) {
   time_.unscaledNanos_ += Time::ToNanos(frame);
 
   scenes_.AdvanceBackgroundLoads(frame);
-  for (WorldService* s : serviceOrder_) s->BeginFrame();
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->BeginFrame();
   RunStarts();
   while (time_.fixedNanos_ + time_.fixedDeltaNanos_ <= time_.timeNanos_) FixedStep();
   RunStarts();
@@ -666,7 +667,7 @@ void World::Step(float frameSeconds) {
   scenes_.FinishFrame();
   DestroyPending();
   CompactBehaviours();
-  for (WorldService* s : serviceOrder_) s->EndFrame();
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->EndFrame();
 }
 
 }  // namespace engine

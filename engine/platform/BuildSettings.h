@@ -30,9 +30,10 @@ struct BuildSettings {
   std::string leaderboardId = "archery-local-leaderboard";
   // Achievement name as game code knows it -> the online-games service's identifier.
   std::map<std::string, std::string> achievementIds = {
-      {"firstWin", "archery-local-achievement-first-win"},
-      {"allStagesCleared", "archery-local-achievement-all-stages"},
-      {"firstOnlineWin", "archery-local-achievement-first-online-win"},
+      {"tenRing", "archery-local-achievement-ten-ring"},
+      {"matchPoints", "archery-local-achievement-match-points"},
+      {"perfectSet", "archery-local-achievement-perfect-set"},
+      {"onlineWin", "archery-local-achievement-online-win"},
   };
 
   std::string adAppId = "archery-local-ad-app";

@@ -1,0 +1,25 @@
+#pragma once
+// An object's own editable mesh (a flag, say), drawn in place of its renderer's simple shape.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct Mesh {
+  std::vector<Vector3> vertices;
+  std::vector<Vector3> normals;
+  std::vector<int> triangles;  // three vertex indices a face
+  void RecalculateNormals();
+  // A flat grid in the local x-y plane, `columns` by `rows` cells, centred on the origin.
+  static std::shared_ptr<Mesh> Grid(float width, float height, int columns, int rows);
+};
+
+class MeshFilter final : public Component {
+ public:
+  std::shared_ptr<Mesh> mesh;
+};
+
+}  // namespace engine
