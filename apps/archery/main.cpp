@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <fstream>
 #include <csignal>
 #include <iostream>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PlatformCommandLine.h"
+#include "game/autoplay/AutoPlay.h"
 #include "game/content/Content.h"
 
 namespace {
@@ -32,6 +34,15 @@ int main(int argc, char** argv) {
   cli.add_option("--fps", loop.targetFrameRate, "Frames per second in real time when the game sets none")
       ->check(CLI::Range(1, 1000));
   cli.add_flag("--verbose", verbose, "Log debug lines too");
+  bool autoplay = false;
+  game::AutoPlayOptions play;
+  std::string sheetFile;
+  cli.add_flag("--autoplay", autoplay,
+               "Play one whole single-play match by itself in \"PlayGame\" and print its score sheet");
+  cli.add_option("--stage", play.stage, "Stage of the autoplay match, 0 to 4")->check(CLI::Range(0, 4));
+  cli.add_option("--seed", play.seed, "Seed of every random draw of the autoplay match (the same seed, the same match)");
+  cli.add_option("--skill", play.skill, "Steadiness of the automatic archer's aim, 0 to 1")->check(CLI::Range(0.0f, 1.0f));
+  cli.add_option("--sheet", sheetFile, "Also write the autoplay score sheet to this file as JSON");
   engine::PlatformCommandLine platform;
   platform.AddOptions(cli);
   CLI11_PARSE(cli, argc, argv);
@@ -51,6 +62,19 @@ int main(int argc, char** argv) {
   if (world.scenes().sceneCountInBuildSettings() == 0) {
     engine::Log::Error("The build has no scenes");
     return 1;
+  }
+  if (autoplay) {
+    game::ScoreSheet sheet = game::RunAutoPlay(world, play);
+    std::cout << sheet.ToText();
+    if (!sheetFile.empty()) {
+      std::ofstream out(sheetFile, std::ios::binary | std::ios::trunc);
+      out << sheet.ToJson() << "\n";
+      if (!out) {
+        std::cerr << "archery: cannot write the score sheet to " << sheetFile << "\n";
+        return 1;
+      }
+    }
+    return sheet.result == "unfinished" ? 1 : 0;
   }
   if (scene.empty()) {
     world.scenes().LoadScene(0);

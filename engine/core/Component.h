@@ -9,6 +9,7 @@
 #include "engine/core/MethodTable.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 

@@ -1,11 +1,30 @@
 #include "game/content/Content.h"
 
 #include "engine/core/World.h"
+#include "game/content/AudioMixerAsset.h"
+#include "game/content/FrontendAssets.h"
+#include "game/content/LoadingScene.h"
+#include "game/content/LobbyScene.h"
+#include "game/content/RangeTemplates.h"
+#include "game/content/SplashScene.h"
+#include "game/content/TitleScene.h"
 
 namespace game::content {
 
 void Install(engine::World& world) {
-  world.scenes().Register("Splash", [](engine::World&, engine::Scene&) {});
+  AddFrontendAssets(world);
+  AddAudioMixerTemplate(world);
+  AddRangeLayers(world);
+  AddRangeTemplates(world);
+  AddRangeAssets(world);
+  // The build order: the splash is scene 0, the one the application starts with.
+  auto& scenes = world.scenes();
+  scenes.Register("Splash", BuildSplashScene);
+  scenes.Register("Title", BuildTitleScene);
+  scenes.Register("Lobby", BuildLobbyScene);
+  scenes.Register("Loading", BuildLoadingScene);
+  scenes.Register("PlayGame", BuildPlayGameScene);
+  scenes.Register("777777777", BuildRangeSurroundingsScene);
 }
 
 }  // namespace game::content

@@ -1,0 +1,45 @@
+#pragma once
+// A player that plays single play by itself, the way a person with a headset would: it presses
+// the start button, reaches to the quiver at the hip and pulls the trigger there, raises the bow,
+// looks at the target through the sight with a human error, holds until the gauge flashes full,
+// and lets go. It only touches the controller, the head and the trigger, never the match itself.
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace game {
+
+struct AutoArcherSettings {
+  uint64_t seed = 1;
+  float skill = 0.7f;  // 0 wild, 1 steady
+};
+
+class AutoArcher : public engine::Component {
+ public:
+  AutoArcherSettings settings;
+
+  void Start() override;
+  void Update() override;
+  // The match has ended and its result panel is up.
+  bool finished() const { return finished_; }
+
+ private:
+  enum class Phase { Opening, Waiting, Reaching, Drawing, Released };
+  void Drive();
+  void Aim();
+  void ChooseAimPoint();
+  void SetTrigger(bool down);
+  void PlaceController(const engine::Vector3& rigLocal);
+  bool TurnIndicatorShown() const;
+
+  Phase phase_ = Phase::Opening;
+  float phaseTime_ = 0;
+  bool finished_ = false;
+  engine::Vector3 aimPoint_;
+  std::mt19937_64 random_;
+};
+
+}  // namespace game

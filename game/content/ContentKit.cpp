@@ -1,0 +1,45 @@
+#include "game/content/ContentKit.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+
+namespace game::content {
+
+void Look(engine::GameObject& object, engine::MeshShape shape, engine::Color color, engine::Vector3 size) {
+  engine::GameObject& look = object.world().CreateObject("Look", &object.transform());
+  look.transform().setLocalScale(size);
+  auto& renderer = look.AddComponent<engine::MeshRenderer>();
+  renderer.shape = shape;
+  renderer.color = color;
+}
+
+engine::GameObject& StaticBox(engine::World& world, std::string name, std::string tag, engine::Vector3 centre,
+                              engine::Vector3 size, engine::Color color, engine::Transform* parent) {
+  engine::GameObject& box = world.CreateObject(std::move(name), parent);
+  box.setTag(std::move(tag));
+  box.setStatic(true);
+  box.transform().setPosition(centre);
+  box.AddComponent<engine::BoxCollider>().setSize(size);
+  Look(box, engine::MeshShape::Box, color, size);
+  return box;
+}
+
+std::shared_ptr<engine::Sprite> PlainSprite(std::string name, engine::Color color, int width, int height) {
+  auto texture = std::make_shared<engine::Texture>();
+  texture->name = name;
+  texture->width = width;
+  texture->height = height;
+  auto channel = [](float v) { return static_cast<uint8_t>(engine::Mathf::Clamp01(v) * 255.0f + 0.5f); };
+  for (int i = 0; i < width * height; ++i)
+    texture->rgba.insert(texture->rgba.end(), {channel(color.r), channel(color.g), channel(color.b), channel(color.a)});
+  auto sprite = engine::Sprite::Create(texture, {0, 0, static_cast<float>(width), static_cast<float>(height)}, {0.5f, 0.5f});
+  sprite->name = std::move(name);
+  return sprite;
+}
+
+std::shared_ptr<engine::Sprite> DigitSprite(int digit) {
+  return PlainSprite("digit " + std::to_string(digit), engine::Color::white());
+}
+
+}  // namespace game::content

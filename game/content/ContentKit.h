@@ -1,0 +1,26 @@
+#pragma once
+// Small builders the scene files share: a look for an object, a static box, a picture.
+#include <memory>
+#include <string>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Math.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+class World;
+}  // namespace engine
+
+namespace game::content {
+
+// Gives the object a simple look: a shape in a colour, scaled by a child so colliders keep scale 1.
+void Look(engine::GameObject& object, engine::MeshShape shape, engine::Color color, engine::Vector3 size);
+// A static box collider with a look, tagged.
+engine::GameObject& StaticBox(engine::World& world, std::string name, std::string tag, engine::Vector3 centre,
+                              engine::Vector3 size, engine::Color color, engine::Transform* parent = nullptr);
+std::shared_ptr<engine::Sprite> PlainSprite(std::string name, engine::Color color, int width = 4, int height = 4);
+std::shared_ptr<engine::Sprite> DigitSprite(int digit);
+
+}  // namespace game::content

@@ -1,0 +1,22 @@
+#pragma once
+// The single-play range's templates, pictures, sounds and animations, and its two scenes.
+namespace engine {
+class Scene;
+class World;
+}  // namespace engine
+
+namespace game::content {
+
+// Layers of the range: arrows, trigger volumes and cameras stay out of the aim ray.
+inline constexpr int kArrowLayer = 8;
+inline constexpr int kTriggerLayer = 9;
+inline constexpr int kCameraLayer = 10;
+
+void AddRangeLayers(engine::World& world);
+void AddRangeTemplates(engine::World& world);
+void AddRangeAssets(engine::World& world);
+void BuildPlayGameScene(engine::World& world, engine::Scene& scene);
+// The range's surroundings, loaded on top of "PlayGame".
+void BuildRangeSurroundingsScene(engine::World& world, engine::Scene& scene);
+
+}  // namespace game::content

@@ -1,0 +1,16 @@
+#pragma once
+// The online-games achievements single play reports, by the names the build settings map to the
+// service's identifiers.
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace game::MatchAchievements {
+
+std::string TenRing(engine::World& world);
+std::string MatchPoints(engine::World& world);
+std::string PerfectSet(engine::World& world);
+
+}  // namespace game::MatchAchievements
