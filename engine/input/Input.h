@@ -9,7 +9,11 @@
 
 namespace engine {
 
-enum class KeyCode { Space, Escape, Return, Backspace, Tab, R, P, M, UpArrow, DownArrow, LeftArrow, RightArrow, Count };
+// ControllerApp is the motion controller's app key; JoystickButton0 the headset's own button.
+enum class KeyCode {
+  Space, Escape, Return, Backspace, Tab, R, P, M, UpArrow, DownArrow, LeftArrow, RightArrow,
+  ControllerApp, JoystickButton0, Count
+};
 
 class Input final : public WorldService {
  public:

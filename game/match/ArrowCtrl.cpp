@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TrailRenderer.h"
+#include "game/match/FlightCurve.h"
 #include "game/match/GameManager.h"
 
 namespace game {
@@ -25,7 +26,7 @@ void ArrowCtrl::Awake() {
 }
 
 Vector3 ArrowCtrl::PositionAt(float tau) const {
-  return startPos + (startVeloc / (1 + drag * tau) + Vector3(-wind.x * tau / 2, (g + wind.y) * tau / 2, 0)) * tau;
+  return FlightCurve::Position(startPos, startVeloc, wind, g, drag, tau);
 }
 
 void ArrowCtrl::FixedUpdate() {

@@ -15,6 +15,7 @@
 #include "game/frontend/GameDataCtrl.h"
 #include "game/match/ArrowCtrl.h"
 #include "game/match/CPU_Ctrl.h"
+#include "game/match/FlightCurve.h"
 #include "game/match/MatchAchievements.h"
 #include "game/match/Player_Ctrl.h"
 #include "game/match/PointUpEffect.h"
@@ -149,9 +150,7 @@ bool GameManager::ShotArrow(engine::Transform& spawnTr, Vector3 targetPoint, flo
 }
 
 Vector3 GameManager::GetVelocityAtoB(Vector3 A, Vector3 B, float t) const {
-  Vector3 M = (B - A) / t;
-  engine::Vector2 w = WindVector();
-  return Vector3(M.x + w.x * t / 2, M.y - (gravity + w.y) * t / 2, M.z) * (1 + drag * t);
+  return FlightCurve::LaunchVelocity(A, B, t, gravity, drag, WindVector());
 }
 
 void GameManager::HitTarget(int playerNum, Vector3 hitPoint) {

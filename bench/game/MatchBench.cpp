@@ -1,0 +1,57 @@
+// How fast single play runs: whole autoplay matches (simulated match seconds per second of
+// wall-clock time) and one frame of the range in the middle of a match.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "engine/core/World.h"
+#include "engine/platform/PersistentData.h"
+#include "game/autoplay/AutoPlay.h"
+#include "game/content/Content.h"
+
+namespace {
+
+std::filesystem::path DataDir() {
+  auto dir = std::filesystem::temp_directory_path() / "archery-bench";
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+void Prepare(engine::World& world) {
+  engine::World::Scope scope(world);
+  world.Service<engine::PersistentData>().SetOverride(DataDir());
+  game::content::Install(world);
+}
+
+void BM_AutoplayMatch(benchmark::State& state) {
+  double simulated = 0, wall = 0;
+  uint64_t seed = 1;
+  for (auto _ : state) {
+    engine::World world;
+    Prepare(world);
+    game::AutoPlayOptions options;
+    options.stage = static_cast<int>(state.range(0));
+    options.seed = seed++;
+    auto start = std::chrono::steady_clock::now();
+    game::RunAutoPlay(world, options);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    simulated += world.time().timeAsDouble();
+  }
+  state.counters["match_seconds_per_second"] = simulated / wall;
+}
+BENCHMARK(BM_AutoplayMatch)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+
+void BM_RangeFrame(benchmark::State& state) {
+  engine::World world;
+  Prepare(world);
+  game::AutoPlayOptions options;
+  options.maxFrames = 1500;  // thirty seconds in: arrows, clocks and the computer all at work
+  game::RunAutoPlay(world, options);
+  for (auto _ : state) world.Step(0.02f);
+}
+BENCHMARK(BM_RangeFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,93 @@
+#include "game/match/WindManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "game/match/FlightCurve.h"
+#include "game/match/WindDisplayCtrl.h"
+#include "game/online_match/GameManager_Mul.h"
+#include "game/online_match/Time_Ctrl_Mul.h"
+#include "game/online_match/WindDP_Ctrl_Mul.h"
+#include "game/services/CsFlagWave.h"
+
+namespace game {
+
+const engine::MethodTable& WindManager::Methods() {
+  static const engine::MethodTable table = engine::MethodTable().Add("ResetWind", &WindManager::ResetWind);
+  return table;
+}
+
+void WindManager::Awake() {
+  Singleton<WindManager>::Awake();
+  if (!pv) pv = GetComponent<engine::NetworkView>();
+  if (!gameManager_Mul) gameManager_Mul = GameManager_Mul::instance();
+}
+
+bool WindManager::IsRoomMaster() const { return world().Service<engine::NetworkSession>().isMasterClient; }
+
+void WindManager::ResetWind_Func() {
+  auto& random = world().Service<engine::Random>();
+  windForce = static_cast<float>(random.Range(0, 50)) * 0.1f;
+  windDir = random.Range(0.0f, 360.0f);
+  ResetWind();
+}
+
+void WindManager::ChangeWind_Func() {
+  auto& random = world().Service<engine::Random>();
+  changeCount += 1;
+  if (changeCount % 120 == 1) {
+    targetWindForce = windForce + random.Range(-1.0f, 1.0f);
+    targetWindDir = windDir + random.Range(-40.0f, 40.0f);
+    changeCount = 1;
+  }
+  windForce = engine::Mathf::MoveTowards(windForce, targetWindForce, 0.001f);
+  windDir = engine::Mathf::MoveTowards(windDir, targetWindDir, 0.1f);
+  windForce = std::clamp(windForce, 0.0f, kMaxForce);
+  ResetWind();
+}
+
+void WindManager::ResetWind() {
+  if (auto& flag = CsFlagWave::instance()) flag->SetWindRots(engine::Quaternion::Euler(0, 0, windDir));
+  for (auto& display : windDisplayCtrl)
+    if (display) display->SetWindState(engine::Quaternion::Euler(0, 0, -windDir), windForce);
+  windCos = std::cos(windDir * 0.017453292f);
+  windSin = std::sin(-windDir * 0.017453292f);
+  if (windAnim && windAnim->gameObject().activeInHierarchy()) windAnim->SetFloat("windStateB", std::min(windForce, 6.0f));
+}
+
+void WindManager::Update() {
+  auto* gm = gameManager_Mul.get();
+  if (IsRoomMaster() || !gm || !gm->isGameStart) return;
+  windDir = currDir;
+  windForce = currForce;
+  if (!gm->isSetStart) return;
+  gm->time = currTime;
+  int light = gm->time >= 10 ? 0 : gm->time >= 5 ? 1 : 2;
+  for (auto& display : timeDisplays)
+    if (display) {
+      display->SetText(gm->time);
+      display->SetlightState(light);
+    }
+}
+
+engine::Vector3 WindManager::GetVelocityAtoB(engine::Vector3 A, engine::Vector3 B, float t) const {
+  return FlightCurve::LaunchVelocity(A, B, t, gravity, drag, {windForce * windSin, windForce * windCos});
+}
+
+void WindManager::OnSerializeView(engine::ViewStream& stream) {
+  if (stream.isWriting()) {
+    stream.SendNext(windDir);
+    stream.SendNext(windForce);
+    stream.SendNext(gameManager_Mul ? gameManager_Mul->time : 0.0f);
+    return;
+  }
+  currDir = stream.ReceiveNextFloat();
+  currForce = stream.ReceiveNextFloat();
+  currTime = stream.ReceiveNextFloat();
+  if (isWindStart && pv) pv->RPC("ResetWind", engine::RpcTarget::All);
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+// A button that re-centres the head sensor.
+#include "engine/core/Component.h"
+
+namespace game {
+
+class Resetbutton : public engine::Component {
+  ENGINE_METHODS()
+ public:
+  void DemoResetTracking();
+};
+
+}  // namespace game

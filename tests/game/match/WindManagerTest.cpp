@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/net/NetworkView.h"
+#include "game/match/WindManager.h"
+#include "game/online_match/GameManager_Mul.h"
+#include "game/online_match/Time_Ctrl_Mul.h"
+
+namespace game {
+namespace {
+
+struct OnlineWind : ::testing::Test {
+  engine::World world;
+  engine::World::Scope scope{world};
+  engine::GameObject& go = world.CreateObject("WindManager");
+  engine::NetworkView& view = go.AddComponent<engine::NetworkView>();
+  GameManager_Mul& online = world.CreateObject("GameManager_Mul").AddComponent<GameManager_Mul>();
+  WindManager& wind = go.AddComponent<WindManager>();
+  OnlineWind() {
+    view.observed = &wind;
+    wind.gameManager_Mul = &online;
+    world.Service<engine::Random>().Seed(5);
+  }
+};
+
+TEST_F(OnlineWind, DriftStaysInBoundsAndTurnsAtMostATenthOfADegreeACall) {
+  for (float start : {0.0f, 0.02f, 5.49f, 5.5f}) {
+    wind.windForce = start;
+    wind.windDir = 100;
+    wind.changeCount = 0;
+    for (int i = 0; i < 5000; ++i) {
+      float dir = wind.windDir;
+      wind.ChangeWind_Func();
+      ASSERT_GE(wind.windForce, 0.0f);
+      ASSERT_LE(wind.windForce, 5.5f);
+      ASSERT_LE(std::fabs(wind.windDir - dir), 0.1f + 1e-4f);
+    }
+  }
+}
+
+TEST_F(OnlineWind, ANewWindIsAtMostFourPointNineAndAppliesItsComponents) {
+  for (int i = 0; i < 500; ++i) {
+    wind.ResetWind_Func();
+    ASSERT_LE(wind.windForce, 4.9f + 1e-5f);
+    EXPECT_NEAR(wind.windCos, std::cos(wind.windDir * 0.017453292f), 1e-6);
+    EXPECT_NEAR(wind.windSin, -std::sin(wind.windDir * 0.017453292f), 1e-6);
+  }
+}
+
+TEST_F(OnlineWind, TheStreamCarriesDirectionForceAndClockInThatOrder) {
+  wind.windDir = 12;
+  wind.windForce = 3;
+  online.time = 17;
+  EXPECT_EQ(view.WriteStream(), (std::vector<float>{12, 3, 17}));
+
+  // The other headset reads them back; with the wind started it asks everyone to re-apply.
+  view.ReadStream({40, 2, 8});
+  EXPECT_EQ(wind.currDir, 40);
+  EXPECT_EQ(wind.currForce, 2);
+  EXPECT_EQ(wind.currTime, 8);
+  EXPECT_TRUE(world.Service<engine::NetworkSession>().outbox.empty());
+  wind.isWindStart = true;
+  view.ReadStream({40, 2, 8});
+  ASSERT_EQ(world.Service<engine::NetworkSession>().outbox.size(), 1u);
+  EXPECT_EQ(world.Service<engine::NetworkSession>().outbox[0].method, "ResetWind");
+}
+
+TEST_F(OnlineWind, TheFollowerCopiesTheMastersWindAndClock) {
+  world.Service<engine::NetworkSession>().isMasterClient = false;
+  auto& display = world.CreateObject("Clock").AddComponent<Time_Ctrl_Mul>();
+  wind.timeDisplays.emplace_back(&display);
+  wind.currDir = 33;
+  wind.currForce = 1.5f;
+  wind.currTime = 7;
+  world.Step(0.02f);
+  EXPECT_EQ(wind.windDir, 0);  // not before the match has started
+  online.isGameStart = true;
+  world.Step(0.02f);
+  EXPECT_EQ(wind.windDir, 33);
+  EXPECT_EQ(wind.windForce, 1.5f);
+  EXPECT_EQ(online.time, 0);  // a turn is not running yet
+  online.isSetStart = true;
+  world.Step(0.02f);
+  EXPECT_EQ(online.time, 7);
+  EXPECT_EQ(display.lightState, 1);
+}
+
+TEST_F(OnlineWind, LaunchVelocityUsesItsOwnWind) {
+  wind.windForce = 2;
+  wind.windDir = 90;
+  wind.ResetWind();
+  engine::Vector3 v = wind.GetVelocityAtoB({0, 0, 0}, {0, 0, 50}, 1);
+  // Pushed along +x in flight, so launched towards -x by w.x * t / 2 * (1 + k t).
+  EXPECT_NEAR(v.x, -2 * 0.5f * 1.5f, 1e-4);
+  EXPECT_NEAR(v.z, 75, 1e-4);
+}
+
+}  // namespace
+}  // namespace game
