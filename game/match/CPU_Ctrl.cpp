@@ -8,6 +8,7 @@
 #include "game/frontend/GameDataCtrl.h"
 #include "game/match/GameManager.h"
 #include "game/match/Player_Ctrl.h"
+#include "game/match/SetActiveAll.h"
 #include "game/match/SoundManager.h"
 
 namespace game {
@@ -73,9 +74,7 @@ engine::Routine CPU_Ctrl::LoopAni() {
     co_await engine::Wait(3.0f);
     chargeForce = 0;
     if (arrow) arrow->SetActive(true);
-    if (auto& gm = GameManager::instance())
-      for (auto& t : gm->turnCPU)
-        if (t) t->SetActive(false);
+    if (auto& gm = GameManager::instance()) SetActiveAll(gm->turnCPU, false);
   }
 }
 
@@ -94,10 +93,8 @@ void CPU_Ctrl::TurnSwitch() {
     player->transform().setPosition(kWatchingPosition);
   }
   if (auto& gm = GameManager::instance()) {
-    for (auto& t : gm->turnMy)
-      if (t) t->SetActive(false);
-    for (auto& t : gm->turnCPU)
-      if (t) t->SetActive(true);
+    SetActiveAll(gm->turnMy, false);
+    SetActiveAll(gm->turnCPU, true);
   }
   isChargingState = true;
 }

@@ -20,6 +20,7 @@
 #include "game/match/Player_Ctrl.h"
 #include "game/match/PointUpEffect.h"
 #include "game/match/ScoreBoardCtrl.h"
+#include "game/match/SetActiveAll.h"
 #include "game/match/TargetCtrl.h"
 #include "game/match/TimeCountCtrl.h"
 #include "game/match/UnitBase.h"
@@ -76,7 +77,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
   FadeManager::StartFadeIn(1.0f);
   if (auto& ui = WorldUICtrl2::instance()) ui->SetData("Player", "CPU", Stage(), 5);
-  ShowAll(vrHandPointer, true);
+  SetActiveAll(vrHandPointer, true);
   if (QuiverBelt) {
     bool right = SettingDataCtrl::instance().IsRightHanded();
     QuiverBelt->transform().setLocalScale(right ? Vector3(1, 1, 1) : Vector3(-1, 1, 1));
@@ -182,7 +183,7 @@ void GameManager::StartButton() {
 }
 
 engine::Routine GameManager::CorOpening() {
-  ShowAll(vrHandPointer, false);
+  SetActiveAll(vrHandPointer, false);
   if (vrHeadPointer) vrHeadPointer->SetActive(true);
   if (auto& ui = WorldUICtrl2::instance()) ui->CloseStartUI();
   co_await engine::Wait(1.5f);
@@ -193,7 +194,7 @@ engine::Routine GameManager::CorOpening() {
 }
 
 void GameManager::GameStart() {
-  ShowAll(vrHandPointer, false);
+  SetActiveAll(vrHandPointer, false);
   if (auto& ui = WorldUICtrl2::instance()) ui->CloseFirstUI();
   isStart = true;
   currentTime = 0.5f;
@@ -214,7 +215,7 @@ engine::Routine GameManager::CorReloadArrowSpawn() {
       co_await engine::Wait(0.5f);
     }
   }
-  ShowBoth(turnMy, true);
+  SetActiveAll(turnMy, true);
   co_await engine::Wait(0.8f);
   isPlayGame = true;
 }
@@ -238,7 +239,7 @@ void GameManager::Update() {
     WindChange();
   }
   if (currentState == State::Red && currentTime <= 0) {
-    ShowAll(vrHandPointer, false);
+    SetActiveAll(vrHandPointer, false);
     currentState = State::Green;
     currentTime = shotTime;
     ForEachTimer([](TimeCountCtrl& t) { t.SetlightState(0); });
@@ -275,14 +276,14 @@ void GameManager::UnitsEndCheck() {
 }
 
 void GameManager::TimeOut() {
-  ShowAll(turnOffObject, true);
+  SetActiveAll(turnOffObject, true);
   for (int s = 0; s < kShooters; ++s) {
     UnitBase* u = Shooter(s);
     if (!u || !u->isPlay()) continue;
     scoreArray[static_cast<size_t>(s)][static_cast<size_t>(arrowCount)] = 0;
     u->SetPlay(false);
   }
-  ShowBoth(turnMy, false);
+  SetActiveAll(turnMy, false);
   CheckScoreBoard(0);
   isStart = isHitTarget = false;
   if (Player_Ctrl* player = Player()) {
@@ -354,7 +355,7 @@ engine::Routine GameManager::CorTurnSet() {
   if (!(ui && ui->isExitUI) && vrHeadPointer) vrHeadPointer->SetActive(true);
   if (Player_Ctrl* player = Player()) player->ReturnToStart();
   isPlayGame = true;
-  ShowBoth(turnMy, true);
+  SetActiveAll(turnMy, true);
   co_await engine::Wait(0.3f);
   FadeManager::StartFadeIn(1.0f);
   currentState = State::Red;
@@ -475,16 +476,6 @@ void GameManager::ApplyWind() {
 }
 
 // ---- small helpers ----------------------------------------------------------------------------
-
-void GameManager::ShowAll(std::vector<engine::Handle<engine::GameObject>>& objects, bool shown) {
-  for (auto& o : objects)
-    if (o) o->SetActive(shown);
-}
-
-void GameManager::ShowBoth(std::array<engine::Handle<engine::GameObject>, 2>& objects, bool shown) {
-  for (auto& o : objects)
-    if (o) o->SetActive(shown);
-}
 
 void GameManager::ForEachTimer(const std::function<void(TimeCountCtrl&)>& f) {
   for (auto& t : timeCountCtrl)

@@ -150,8 +150,6 @@ class GameManager : public engine::Component {
   void EvaluateSet();
   void TimeOut();
   void ApplyWind();
-  void ShowAll(std::vector<engine::Handle<engine::GameObject>>& objects, bool shown);
-  void ShowBoth(std::array<engine::Handle<engine::GameObject>, 2>& objects, bool shown);
   void ForEachTimer(const std::function<void(TimeCountCtrl&)>& f);
 
   engine::Coroutine reloadRoutine_;

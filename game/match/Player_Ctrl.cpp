@@ -14,6 +14,7 @@
 #include "game/match/CPU_Ctrl.h"
 #include "game/match/GameManager.h"
 #include "game/match/ScopeCamCtrl.h"
+#include "game/match/SetActiveAll.h"
 #include "game/match/SoundManager.h"
 #include "game/match/WorldUICtrl2.h"
 
@@ -188,8 +189,7 @@ void Player_Ctrl::Release() {
   isTrigger = isPlayCatch = isOffFade = isOnFade = false;
   if (isHold && gm->currentTime > 1.0f && isOnceTwinkle) {
     Vector3 aim = TargetRay();
-    for (auto& t : gm->turnMy)
-      if (t) t->SetActive(false);
+    SetActiveAll(gm->turnMy, false);
     gm->isPlayGame = false;
     if (trans_Arrow) gm->ShotArrow(*trans_Arrow, aim, currentForce, 0);
     if (auto& sounds = SoundManager::instance(); sounds && sounds->audio_Shot) sounds->audio_Shot->Play();
@@ -354,9 +354,7 @@ void Player_Ctrl::SetGaugeFill() {
 }
 
 void Player_Ctrl::ShowTurnOffObjects(bool shown) {
-  if (auto& gm = GameManager::instance())
-    for (auto& o : gm->turnOffObject)
-      if (o) o->SetActive(shown);
+  if (auto& gm = GameManager::instance()) SetActiveAll(gm->turnOffObject, shown);
 }
 
 }  // namespace game
