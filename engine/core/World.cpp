@@ -1,24 +1,15 @@
 #include "engine/core/World.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeCall.h"
 
 namespace engine {
 
 namespace {
 thread_local World* current = nullptr;
-
-std::string TypeName(const Component& c) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
-  std::string out = status == 0 && demangled ? demangled : typeid(c).name();
-  std::free(demangled);
-  return out;
-}
 }  // namespace
 
 struct World::RoutineEntry {
@@ -146,15 +137,7 @@ void World::Register(Component& c) {
 // ---- activation ---------------------------------------------------------------------------
 
 bool World::Guard(const Component& c, const char* phase, const std::function<void()>& call) {
-  try {
-    call();
-    return true;
-  } catch (const std::exception& e) {
-    Log::Errorf("{} in {}.{} on \"{}\": {}", "Exception", TypeName(c), phase, c.name(), e.what());
-  } catch (...) {
-    Log::Errorf("Unknown exception in {}.{} on \"{}\"", TypeName(c), phase, c.name());
-  }
-  return false;
+  return SafeCall(c, phase, call);
 }
 
 void World::Awaken(Component& c) {
@@ -608,11 +591,7 @@ void World::ForEachBehaviour(const char* phase, F&& call) {
   for (size_t i = 0; i < n; ++i) {
     Component* c = behaviours_[i];
     if (!c || c->destroyPending() || !c->isActiveAndEnabled()) continue;
-    try {
-      call(*c);
-    } catch (const std::exception& e) {
-      Log::Errorf("Exception in {}.{} on \"{}\": {}", TypeName(*c), phase, c->name(), e.what());
-    }
+    SafeCall(*c, phase, [&] { call(*c); });
   }
 }
 

@@ -32,6 +32,8 @@ class AccountService final : public WorldService {
   std::shared_ptr<Request> RequestUserRecord();
   // The record from the last answered request; "" before any.
   const std::string& StoredRecordText() const { return stored_; }
+  // Forgets the stored record, so that a read after a new login sees only the new answer.
+  void ClearStoredRecord() { stored_.clear(); }
   void Login() { ++logins_; }
 
   // The platform's side. The record is read when the answer comes, not when it is asked for.

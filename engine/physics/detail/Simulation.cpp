@@ -1,6 +1,5 @@
 #include "engine/physics/detail/Simulation.h"
 
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "engine/core/Collision.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeCall.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Layers.h"
@@ -116,14 +116,6 @@ bool Present(const Collider& c) {
 }
 
 bool Receives(const GameObject& g) { return !g.destroyPending() && g.activeInHierarchy(); }
-
-std::string TypeName(const Component& c) {
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
-  std::string out = status == 0 && demangled ? demangled : typeid(c).name();
-  std::free(demangled);
-  return out;
-}
 
 }  // namespace
 
@@ -897,13 +889,7 @@ void Notify(GameObject* target, const char* phase, F&& call) {
     if (!g || !Receives(*g)) return;
     Component* c = h.get();
     if (!c || c->destroyPending()) continue;
-    try {
-      call(*c);
-    } catch (const std::exception& e) {
-      Log::Errorf("Exception in {}.{} on \"{}\": {}", TypeName(*c), phase, c->name(), e.what());
-    } catch (...) {
-      Log::Errorf("Unknown exception in {}.{} on \"{}\"", TypeName(*c), phase, c->name());
-    }
+    SafeCall(*c, phase, [&] { call(*c); });
   }
 }
 
