@@ -6,9 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "archery/record/store.hpp"
-
-namespace record = archery::record;
+#include "servers/record/RecordStore.h"
 
 namespace {
 
@@ -20,25 +18,25 @@ struct BenchDatabase {
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
   }
-  std::string location(const char* file) const { return "sqlite:" + (dir / file).string(); }
+  std::string Location(const char* file) const { return "sqlite:" + (dir / file).string(); }
   std::filesystem::path dir;
 };
 
-const BenchDatabase& database() {
+const BenchDatabase& Database() {
   static const BenchDatabase instance;
   return instance;
 }
 
-record::RecordStore& write_store() {
-  static const std::unique_ptr<record::RecordStore> store = record::open_store(database().location("writes.db"));
+record::RecordStore& WriteStore() {
+  static const std::unique_ptr<record::RecordStore> store = record::OpenStore(Database().Location("writes.db"));
   return *store;
 }
 
 // 10,000 players, scores with plenty of ties.
-record::RecordStore& full_board() {
+record::RecordStore& FullBoard() {
   static const std::unique_ptr<record::RecordStore> store = [] {
-    auto s = record::open_store(database().location("board.db"));
-    for (int i = 0; i < 10000; ++i) s->submit_score("Test", "player" + std::to_string(i), (i * 7919) % 5000);
+    auto s = record::OpenStore(Database().Location("board.db"));
+    for (int i = 0; i < 10000; ++i) s->SubmitScore("Test", "player" + std::to_string(i), (i * 7919) % 5000);
     return s;
   }();
   return *store;
@@ -47,16 +45,16 @@ record::RecordStore& full_board() {
 // Every iteration is one durable commit's worth of waiting for a lone caller; with more callers
 // the writes share commits.
 void BM_SqliteWinDurable(benchmark::State& state) {
-  record::RecordStore& store = write_store();
+  record::RecordStore& store = WriteStore();
   const std::string name = "player" + std::to_string(state.thread_index());
-  for (auto _ : state) benchmark::DoNotOptimize(store.add_outcome("Archery", name, record::Outcome::win));
+  for (auto _ : state) benchmark::DoNotOptimize(store.AddOutcome("Archery", name, record::Outcome::Win));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SqliteWinDurable)->Threads(1)->Threads(4)->Threads(16)->Threads(64)->UseRealTime();
 
 void BM_SqliteBoardRead(benchmark::State& state) {
-  record::RecordStore& store = full_board();
-  for (auto _ : state) benchmark::DoNotOptimize(store.read_board("Test", "player4242", 10));
+  record::RecordStore& store = FullBoard();
+  for (auto _ : state) benchmark::DoNotOptimize(store.ReadBoard("Test", "player4242", 10));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SqliteBoardRead)->Threads(1)->Threads(8)->UseRealTime();

@@ -1,11 +1,11 @@
-#include "archery/record/batch_writer.hpp"
+#include "servers/record/BatchWriter.h"
 
-#include "archery/record/store.hpp"
+#include "servers/record/RecordStore.h"
 
-namespace archery::record {
+namespace record {
 
-BatchWriter::BatchWriter(WriteSession& session, std::size_t max_batch)
-    : session_(session), max_batch_(max_batch == 0 ? 1 : max_batch), thread_([this] { loop(); }) {}
+BatchWriter::BatchWriter(WriteSession& session, std::size_t maxBatch)
+    : session_(session), maxBatch_(maxBatch == 0 ? 1 : maxBatch), thread_([this] { Loop(); }) {}
 
 BatchWriter::~BatchWriter() {
   {
@@ -21,7 +21,7 @@ std::size_t BatchWriter::pending() const {
   return queue_.size();
 }
 
-void BatchWriter::enqueue(Job& job) {
+void BatchWriter::Enqueue(Job& job) {
   {
     const std::lock_guard lock(mutex_);
     if (stopping_) throw StoreError("the store is closing");
@@ -30,70 +30,70 @@ void BatchWriter::enqueue(Job& job) {
   wake_.notify_one();
 }
 
-void BatchWriter::loop() {
+void BatchWriter::Loop() {
   std::vector<Job*> batch;
   for (;;) {
     {
       std::unique_lock lock(mutex_);
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
       if (queue_.empty()) return;  // stopping, and nothing left to do
-      while (!queue_.empty() && batch.size() < max_batch_) {
+      while (!queue_.empty() && batch.size() < maxBatch_) {
         batch.push_back(queue_.front());
         queue_.pop_front();
       }
     }
-    carry_out(batch);
+    CarryOut(batch);
     batch.clear();
   }
 }
 
-void BatchWriter::carry_out(const std::vector<Job*>& batch) {
+void BatchWriter::CarryOut(const std::vector<Job*>& batch) {
   std::exception_ptr error;
-  bool work_failed = false;
-  if (attempt(batch, error, work_failed)) {
-    for (Job* job : batch) job->deliver();
+  bool workFailed = false;
+  if (Attempt(batch, error, workFailed)) {
+    for (Job* job : batch) job->Deliver();
     return;
   }
-  if (!work_failed || batch.size() == 1) {
-    for (Job* job : batch) job->fail(error);
+  if (!workFailed || batch.size() == 1) {
+    for (Job* job : batch) job->Fail(error);
     return;
   }
   for (Job* job : batch) {
     const std::vector<Job*> alone{job};
-    std::exception_ptr own_error;
-    bool own_work_failed = false;
-    if (attempt(alone, own_error, own_work_failed)) {
-      job->deliver();
+    std::exception_ptr ownError;
+    bool ownWorkFailed = false;
+    if (Attempt(alone, ownError, ownWorkFailed)) {
+      job->Deliver();
     } else {
-      job->fail(own_error);
+      job->Fail(ownError);
     }
   }
 }
 
-bool BatchWriter::attempt(const std::vector<Job*>& jobs, std::exception_ptr& error, bool& work_failed) {
+bool BatchWriter::Attempt(const std::vector<Job*>& jobs, std::exception_ptr& error, bool& workFailed) {
   try {
-    session_.begin();
+    session_.Begin();
   } catch (...) {
     error = std::current_exception();
     return false;
   }
   try {
-    for (Job* job : jobs) job->execute();
+    for (Job* job : jobs) job->Execute();
   } catch (...) {
     error = std::current_exception();
-    work_failed = true;
-    session_.rollback();
+    workFailed = true;
+    session_.Rollback();
     return false;
   }
   try {
-    session_.commit();
+    session_.Commit();
   } catch (...) {
     error = std::current_exception();
-    session_.rollback();
+    session_.Rollback();
     return false;
   }
-  batches_committed_.fetch_add(1);
+  batchesCommitted_.fetch_add(1);
   return true;
 }
 
-}  // namespace archery::record
+}  // namespace record

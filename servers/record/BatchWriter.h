@@ -15,21 +15,9 @@
 #include <variant>
 #include <vector>
 
-namespace archery::record {
+#include "servers/record/WriteSession.h"
 
-// The transaction control of the one connection a BatchWriter writes through.
-class WriteSession {
- public:
-  WriteSession() = default;
-  WriteSession(const WriteSession&) = delete;
-  WriteSession& operator=(const WriteSession&) = delete;
-  virtual ~WriteSession() = default;
-
-  virtual void begin() = 0;
-  // Returns only once the transaction is durable.
-  virtual void commit() = 0;
-  virtual void rollback() noexcept = 0;
-};
+namespace record {
 
 // Group commit. Callers hand in writes from any thread; one thread runs every write queued at
 // that moment inside a single transaction and answers all of them after its one commit, so a
@@ -41,7 +29,7 @@ class WriteSession {
 // failed commit the outcome is unknown, and running the writes again could count them twice.
 class BatchWriter {
  public:
-  explicit BatchWriter(WriteSession& session, std::size_t max_batch = 512);
+  explicit BatchWriter(WriteSession& session, std::size_t maxBatch = 512);
   BatchWriter(const BatchWriter&) = delete;
   BatchWriter& operator=(const BatchWriter&) = delete;
   // Writes already queued are still carried out.
@@ -50,9 +38,9 @@ class BatchWriter {
   // Runs `work` on the writer thread within a transaction and returns its result once that
   // transaction has committed; rethrows what `work`, the begin or the commit threw.
   template <class F>
-  std::invoke_result_t<F&> run(F&& work);
+  std::invoke_result_t<F&> Run(F&& work);
 
-  [[nodiscard]] std::uint64_t batches_committed() const noexcept { return batches_committed_.load(); }
+  [[nodiscard]] std::uint64_t batchesCommitted() const noexcept { return batchesCommitted_.load(); }
   [[nodiscard]] std::size_t pending() const;
 
  private:
@@ -61,10 +49,10 @@ class BatchWriter {
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;
     virtual ~Job() = default;
-    virtual void execute() = 0;
+    virtual void Execute() = 0;
     // Both hand the outcome to the waiting caller, who may then destroy the job at once.
-    virtual void deliver() noexcept = 0;
-    virtual void fail(std::exception_ptr error) noexcept = 0;
+    virtual void Deliver() noexcept = 0;
+    virtual void Fail(std::exception_ptr error) noexcept = 0;
   };
 
   template <class F, class R>
@@ -73,7 +61,7 @@ class BatchWriter {
 
     explicit TypedJob(F& w) : work(w) {}
 
-    void execute() override {
+    void Execute() override {
       if constexpr (std::is_void_v<R>) {
         work();
         result.emplace();
@@ -81,7 +69,7 @@ class BatchWriter {
         result.emplace(work());
       }
     }
-    void deliver() noexcept override {
+    void Deliver() noexcept override {
       std::promise<R> local = std::move(promise);
       if constexpr (std::is_void_v<R>) {
         local.set_value();
@@ -89,7 +77,7 @@ class BatchWriter {
         local.set_value(std::move(*result));
       }
     }
-    void fail(std::exception_ptr error) noexcept override {
+    void Fail(std::exception_ptr error) noexcept override {
       std::promise<R> local = std::move(promise);
       local.set_exception(std::move(error));
     }
@@ -99,28 +87,28 @@ class BatchWriter {
     std::promise<R> promise;
   };
 
-  void enqueue(Job& job);
-  void loop();
-  void carry_out(const std::vector<Job*>& batch);
-  bool attempt(const std::vector<Job*>& jobs, std::exception_ptr& error, bool& work_failed);
+  void Enqueue(Job& job);
+  void Loop();
+  void CarryOut(const std::vector<Job*>& batch);
+  bool Attempt(const std::vector<Job*>& jobs, std::exception_ptr& error, bool& workFailed);
 
   WriteSession& session_;
-  const std::size_t max_batch_;
+  const std::size_t maxBatch_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Job*> queue_;
   bool stopping_ = false;
-  std::atomic<std::uint64_t> batches_committed_{0};
+  std::atomic<std::uint64_t> batchesCommitted_{0};
   std::thread thread_;
 };
 
 template <class F>
-std::invoke_result_t<F&> BatchWriter::run(F&& work) {
+std::invoke_result_t<F&> BatchWriter::Run(F&& work) {
   using R = std::invoke_result_t<F&>;
   TypedJob<std::remove_reference_t<F>, R> job(work);
   std::future<R> done = job.promise.get_future();
-  enqueue(job);
+  Enqueue(job);
   return done.get();
 }
 
-}  // namespace archery::record
+}  // namespace record

@@ -7,35 +7,35 @@
 #include <utility>
 #include <vector>
 
-namespace archery::record::detail {
+namespace record {
 
 // Read connections, opened on demand and kept for the next caller. A connection in use when an
 // exception passes is closed rather than kept, since whatever failed may have left it unusable
 // (a broken socket, a transaction still open).
 template <class Connection>
-class Pool {
+class ConnectionPool {
  public:
-  explicit Pool(std::function<std::unique_ptr<Connection>()> open) : open_(std::move(open)) {}
+  explicit ConnectionPool(std::function<std::unique_ptr<Connection>()> open) : open_(std::move(open)) {}
 
   class Lease {
    public:
-    Lease(Pool& pool, std::unique_ptr<Connection> connection)
+    Lease(ConnectionPool& pool, std::unique_ptr<Connection> connection)
         : pool_(pool), connection_(std::move(connection)), exceptions_(std::uncaught_exceptions()) {}
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
     ~Lease() {
-      if (std::uncaught_exceptions() == exceptions_) pool_.give_back(std::move(connection_));
+      if (std::uncaught_exceptions() == exceptions_) pool_.GiveBack(std::move(connection_));
     }
     Connection& operator*() const { return *connection_; }
     Connection* operator->() const { return connection_.get(); }
 
    private:
-    Pool& pool_;
+    ConnectionPool& pool_;
     std::unique_ptr<Connection> connection_;
     int exceptions_;
   };
 
-  Lease acquire() {
+  Lease Acquire() {
     {
       const std::lock_guard lock(mutex_);
       if (!idle_.empty()) {
@@ -48,7 +48,7 @@ class Pool {
   }
 
  private:
-  void give_back(std::unique_ptr<Connection> connection) {
+  void GiveBack(std::unique_ptr<Connection> connection) {
     const std::lock_guard lock(mutex_);
     idle_.push_back(std::move(connection));
   }
@@ -58,4 +58,4 @@ class Pool {
   std::vector<std::unique_ptr<Connection>> idle_;
 };
 
-}  // namespace archery::record::detail
+}  // namespace record

@@ -1,4 +1,4 @@
-#include "archery/record/http_server.hpp"
+#include "servers/record/HttpServer.h"
 
 #include <httplib.h>
 #include <sys/socket.h>
@@ -13,20 +13,20 @@
 #include <stdexcept>
 #include <thread>
 
-#include "archery/record/service.hpp"
+#include "servers/record/RecordService.h"
 
-namespace archery::record {
+namespace record {
 
 namespace {
 
-constexpr const char* text_type = "text/plain; charset=utf-8";
+constexpr const char* kTextType = "text/plain; charset=utf-8";
 
 // httplib hands no per-request state from the routing hook to the logger, but both run on the
 // connection's thread, one request at a time.
-thread_local std::optional<std::chrono::steady_clock::time_point> request_started;
+thread_local std::optional<std::chrono::steady_clock::time_point> requestStarted;
 
 // The path is the one thing from the request that reaches the log; keep it to one short line.
-std::string printable_path(const std::string& path) {
+std::string PrintablePath(const std::string& path) {
   std::string out;
   for (const char c : path.substr(0, 128)) {
     const auto byte = static_cast<unsigned char>(c);
@@ -36,7 +36,7 @@ std::string printable_path(const std::string& path) {
   return out.empty() ? "-" : out;
 }
 
-const char* default_text(int status) {
+const char* DefaultText(int status) {
   switch (status) {
     case 400: return "bad request";
     case 404: return "not found";
@@ -50,17 +50,17 @@ const char* default_text(int status) {
 }  // namespace
 
 struct HttpServer::Impl {
-  Impl(RecordStore& store, ServerOptions opts) : options(std::move(opts)), service(store, options.write_key) {}
+  Impl(RecordStore& store, ServerOptions opts) : options(std::move(opts)), service(store, options.writeKey) {}
 
   ServerOptions options;
   RecordService service;
   httplib::Server server;
-  int listen_fd = -1;
+  int listenFd = -1;
 
   std::mutex mutex;
   std::condition_variable changed;
-  bool stop_requested = false;
-  std::atomic<bool> run_finished{false};
+  bool stopRequested = false;
+  std::atomic<bool> runFinished{false};
 };
 
 HttpServer::HttpServer(RecordStore& store, ServerOptions options)
@@ -73,7 +73,7 @@ HttpServer::HttpServer(RecordStore& store, ServerOptions options)
                                   ? impl_->options.threads
                                   : std::max<std::size_t>(128, 8 * std::max(1U, std::thread::hardware_concurrency()));
   server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  server.set_payload_max_length(max_body_bytes);
+  server.set_payload_max_length(kMaxBodyBytes);
   server.set_tcp_nodelay(true);
   server.set_keep_alive_max_count(1000);
   server.set_keep_alive_timeout(2);
@@ -82,27 +82,27 @@ HttpServer::HttpServer(RecordStore& store, ServerOptions options)
 
   // httplib listens with a backlog of 5, which a burst of new connections overflows: the kernel
   // then drops handshakes, and clients see stalls of seconds or connections closed unanswered.
-  // Keep the socket so bind() can widen the backlog.
+  // Keep the socket so Bind() can widen the backlog.
   server.set_socket_options([this](socket_t sock) {
     httplib::default_socket_options(sock);
-    impl_->listen_fd = sock;
+    impl_->listenFd = sock;
   });
 
   // The body limit holds only for a body sent with a Content-Length: httplib reads a chunked
   // body, and inflates a compressed one, without any bound. The game sends neither, so both
   // are refused before a byte of the body is read.
   server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-    request_started = std::chrono::steady_clock::now();
+    requestStarted = std::chrono::steady_clock::now();
     if (req.has_header("Transfer-Encoding")) {
       res.status = 411;
       res.set_header("Connection", "close");
-      res.set_content("send the body with a Content-Length", text_type);
+      res.set_content("send the body with a Content-Length", kTextType);
       return httplib::Server::HandlerResponse::Handled;
     }
     if (req.has_header("Content-Encoding") && req.get_header_value("Content-Encoding") != "identity") {
       res.status = 415;
       res.set_header("Connection", "close");
-      res.set_content("compressed bodies are not accepted", text_type);
+      res.set_content("compressed bodies are not accepted", kTextType);
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;
@@ -110,24 +110,24 @@ HttpServer::HttpServer(RecordStore& store, ServerOptions options)
   server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
     // Requests refused before routing (a malformed head) have no start time and log 0.
     long long micros = 0;
-    if (request_started) {
-      micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - *request_started)
+    if (requestStarted) {
+      micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - *requestStarted)
                    .count();
-      request_started.reset();
+      requestStarted.reset();
     }
-    spdlog::info("{} {} {} {}us", printable_path(req.method), printable_path(req.path), res.status, micros);
+    spdlog::info("{} {} {} {}us", PrintablePath(req.method), PrintablePath(req.path), res.status, micros);
   });
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (res.body.empty()) res.set_content(default_text(res.status), text_type);
+    if (res.body.empty()) res.set_content(DefaultText(res.status), kTextType);
   });
   server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     res.status = 500;
-    res.set_content("server error", text_type);
+    res.set_content("server error", kTextType);
   });
 
-  server.Get("/health", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", text_type); });
+  server.Get("/health", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", kTextType); });
 
-  for (const Route& route : routes()) {
+  for (const Route& route : Routes()) {
     const std::string path(route.path);
     server.Post(path, [this, &route](const httplib::Request& req, httplib::Response& res) {
       Reply reply;
@@ -135,25 +135,25 @@ HttpServer::HttpServer(RecordStore& store, ServerOptions options)
         reply = Reply{400, "expected a multipart/form-data body"};
       } else {
         Form form;
-        for (const auto& [name, part] : req.files) form.add(name, part.content);
+        for (const auto& [name, part] : req.files) form.Add(name, part.content);
         std::optional<std::string> key;
         if (req.has_header("X-Archery-Key")) key = req.get_header_value("X-Archery-Key");
-        reply = impl_->service.serve(route, form, key ? std::optional<std::string_view>(*key) : std::nullopt);
+        reply = impl_->service.Serve(route, form, key ? std::optional<std::string_view>(*key) : std::nullopt);
       }
       res.status = reply.status;
-      res.set_content(reply.body, text_type);
+      res.set_content(reply.body, kTextType);
     });
     server.Get(path, [](const httplib::Request&, httplib::Response& res) {
       res.status = 405;
       res.set_header("Allow", "POST");
-      res.set_content("use POST with a multipart form", text_type);
+      res.set_content("use POST with a multipart form", kTextType);
     });
   }
 }
 
 HttpServer::~HttpServer() = default;
 
-int HttpServer::bind() {
+int HttpServer::Bind() {
   const ServerOptions& o = impl_->options;
   int port = o.port;
   if (port == 0) {
@@ -163,41 +163,41 @@ int HttpServer::bind() {
     throw std::runtime_error("cannot listen on " + o.host + ":" + std::to_string(o.port));
   }
   // listen() again on a listening socket only changes its backlog.
-  if (impl_->listen_fd < 0 || ::listen(impl_->listen_fd, SOMAXCONN) != 0) {
+  if (impl_->listenFd < 0 || ::listen(impl_->listenFd, SOMAXCONN) != 0) {
     throw std::runtime_error("cannot widen the listen backlog");
   }
   return port;
 }
 
-void HttpServer::run() {
+void HttpServer::Run() {
   Impl& impl = *impl_;
   // httplib's stop() does nothing until its accept loop is running, so a stop that comes just
   // before that would be lost; this thread makes sure it lands.
   std::thread stopper([&impl] {
     std::unique_lock lock(impl.mutex);
-    impl.changed.wait(lock, [&impl] { return impl.stop_requested || impl.run_finished.load(); });
+    impl.changed.wait(lock, [&impl] { return impl.stopRequested || impl.runFinished.load(); });
     lock.unlock();
-    while (!impl.run_finished.load() && !impl.server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!impl.runFinished.load() && !impl.server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     impl.server.stop();
   });
   impl.server.listen_after_bind();
   {
     const std::lock_guard lock(impl.mutex);
-    impl.run_finished = true;
+    impl.runFinished = true;
   }
   impl.changed.notify_all();
   stopper.join();
 }
 
-void HttpServer::stop() {
+void HttpServer::Stop() {
   {
     const std::lock_guard lock(impl_->mutex);
-    impl_->stop_requested = true;
+    impl_->stopRequested = true;
   }
   impl_->changed.notify_all();
 }
 
-std::optional<std::pair<std::string, int>> parse_listen_address(std::string_view text) {
+std::optional<std::pair<std::string, int>> ParseListenAddress(std::string_view text) {
   std::string_view host;
   std::string_view port;
   if (text.starts_with('[')) {
@@ -221,4 +221,4 @@ std::optional<std::pair<std::string, int>> parse_listen_address(std::string_view
   return std::pair{std::string(host), number};
 }
 
-}  // namespace archery::record
+}  // namespace record

@@ -4,15 +4,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
-#include "archery/record/store.hpp"
+#include "servers/record/RecordStore.h"
 
-namespace archery::record {
+namespace record {
 
 struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 8080;  // 0 lets the system pick a free one
-  std::optional<std::string> write_key;
+  std::optional<std::string> writeKey;
   // One per open connection; 0 picks max(128, 8 x cores).
   std::size_t threads = 0;
 };
@@ -26,11 +28,11 @@ class HttpServer {
   ~HttpServer();
 
   // Binds the listening socket and returns its port; throws std::runtime_error when it cannot.
-  int bind();
-  // Serves until stop(); requests under way are finished first.
-  void run();
-  // Safe from any thread, before or during run().
-  void stop();
+  int Bind();
+  // Serves until Stop(); requests under way are finished first.
+  void Run();
+  // Safe from any thread, before or during Run().
+  void Stop();
 
  private:
   struct Impl;
@@ -38,6 +40,6 @@ class HttpServer {
 };
 
 // "HOST:PORT", with IPv6 hosts in brackets ("[::1]:8080"); nullopt when it is not that.
-[[nodiscard]] std::optional<std::pair<std::string, int>> parse_listen_address(std::string_view text);
+[[nodiscard]] std::optional<std::pair<std::string, int>> ParseListenAddress(std::string_view text);
 
-}  // namespace archery::record
+}  // namespace record

@@ -1,41 +1,42 @@
+#include "servers/record/MemoryStore.h"
+
 #include <algorithm>
 #include <map>
 #include <mutex>
 #include <tuple>
 
-#include "archery/record/store.hpp"
-#include "ranking.hpp"
+#include "servers/record/Ranking.h"
 
-namespace archery::record {
+namespace record {
 
 namespace {
 
 class MemoryStore final : public RecordStore {
  public:
-  PlayerRecord add_outcome(std::string_view game, std::string_view name, Outcome outcome) override {
+  PlayerRecord AddOutcome(std::string_view game, std::string_view name, Outcome outcome) override {
     const std::lock_guard lock(mutex_);
-    PlayerRecord& record = records_[key(game, name)];
+    PlayerRecord& record = records_[Key(game, name)];
     record.name = name;
-    ++(outcome == Outcome::win ? record.wins : record.losses);
+    ++(outcome == Outcome::Win ? record.wins : record.losses);
     return record;
   }
 
-  PlayerRecord read_record(std::string_view game, std::string_view name) override {
+  PlayerRecord ReadRecord(std::string_view game, std::string_view name) override {
     const std::lock_guard lock(mutex_);
-    const auto found = records_.find(key(game, name));
+    const auto found = records_.find(Key(game, name));
     if (found == records_.end()) return PlayerRecord{.name = std::string(name)};
     return found->second;
   }
 
-  void submit_score(std::string_view game, std::string_view name, std::int32_t score) override {
+  void SubmitScore(std::string_view game, std::string_view name, std::int32_t score) override {
     const std::lock_guard lock(mutex_);
     auto& board = boards_[std::string(game)];
-    const auto [row, inserted] = board.try_emplace(std::string(name), Row{score, next_order_});
-    if (inserted || score > row->second.score) row->second = Row{score, next_order_};
-    ++next_order_;
+    const auto [row, inserted] = board.try_emplace(std::string(name), Row{score, nextOrder_});
+    if (inserted || score > row->second.score) row->second = Row{score, nextOrder_};
+    ++nextOrder_;
   }
 
-  Board read_board(std::string_view game, std::string_view name, std::size_t top_n) override {
+  Board ReadBoard(std::string_view game, std::string_view name, std::size_t topN) override {
     const std::lock_guard lock(mutex_);
     Board result;
     const auto board = boards_.find(std::string(game));
@@ -48,10 +49,10 @@ class MemoryStore final : public RecordStore {
       return std::tuple(-a.second.score, a.second.order, *a.first) <
              std::tuple(-b.second.score, b.second.order, *b.first);
     });
-    for (std::size_t i = 0; i < rows.size() && i < top_n; ++i) {
+    for (std::size_t i = 0; i < rows.size() && i < topN; ++i) {
       result.top.push_back(BoardEntry{.name = *rows[i].first, .score = rows[i].second.score});
     }
-    detail::assign_ranks(result.top);
+    AssignRanks(result.top);
 
     if (!name.empty()) {
       const auto own = board->second.find(std::string(name));
@@ -64,14 +65,14 @@ class MemoryStore final : public RecordStore {
     return result;
   }
 
-  std::optional<std::string> current_version(std::string_view game) override {
+  std::optional<std::string> CurrentVersion(std::string_view game) override {
     const std::lock_guard lock(mutex_);
     const auto found = versions_.find(std::string(game));
     if (found == versions_.end()) return std::nullopt;
     return found->second;
   }
 
-  void set_version(std::string_view game, std::string_view version) override {
+  void SetVersion(std::string_view game, std::string_view version) override {
     const std::lock_guard lock(mutex_);
     versions_[std::string(game)] = version;
   }
@@ -82,7 +83,7 @@ class MemoryStore final : public RecordStore {
     std::uint64_t order;  // when the score was reached, for ordering equal scores
   };
 
-  static std::pair<std::string, std::string> key(std::string_view game, std::string_view name) {
+  static std::pair<std::string, std::string> Key(std::string_view game, std::string_view name) {
     return {std::string(game), std::string(name)};
   }
 
@@ -90,11 +91,11 @@ class MemoryStore final : public RecordStore {
   std::map<std::pair<std::string, std::string>, PlayerRecord> records_;
   std::map<std::string, std::map<std::string, Row>> boards_;
   std::map<std::string, std::string> versions_;
-  std::uint64_t next_order_ = 0;
+  std::uint64_t nextOrder_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<RecordStore> make_memory_store() { return std::make_unique<MemoryStore>(); }
+std::unique_ptr<RecordStore> MakeMemoryStore() { return std::make_unique<MemoryStore>(); }
 
-}  // namespace archery::record
+}  // namespace record

@@ -3,21 +3,19 @@
 #include <cstddef>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include "archery/record/store.hpp"
+#include "servers/record/Form.h"
+#include "servers/record/RecordStore.h"
 
-namespace archery::record {
+namespace record {
 
-inline constexpr std::size_t max_body_bytes = 64 * 1024;
-inline constexpr std::size_t max_game_bytes = 32;
-inline constexpr std::size_t max_name_bytes = 64;
-inline constexpr std::size_t max_version_bytes = 32;
-inline constexpr std::size_t board_size = 10;  // what the game shows below the player's own row
+inline constexpr std::size_t kMaxBodyBytes = 64 * 1024;
+inline constexpr std::size_t kMaxGameBytes = 32;
+inline constexpr std::size_t kMaxNameBytes = 64;
+inline constexpr std::size_t kMaxVersionBytes = 32;
+inline constexpr std::size_t kBoardSize = 10;  // what the game shows below the player's own row
 
 struct Reply {
   int status = 200;
@@ -26,37 +24,7 @@ struct Reply {
   bool operator==(const Reply&) const = default;
 };
 
-// A request the server refuses; the text goes back to the client as it is, so it never quotes
-// what the client sent.
-class RequestError : public std::runtime_error {
- public:
-  RequestError(int status, const std::string& text) : std::runtime_error(text), status_(status) {}
-  [[nodiscard]] int status() const noexcept { return status_; }
-
- private:
-  int status_;
-};
-
-// The fields of one form post, in the order they came.
-class Form {
- public:
-  Form() = default;
-  Form(std::initializer_list<std::pair<std::string, std::string>> fields) : fields_(fields) {}
-
-  void add(std::string name, std::string value) { fields_.emplace_back(std::move(name), std::move(value)); }
-
-  // A field given once, in valid UTF-8, within `max_bytes`; RequestError (400) otherwise.
-  [[nodiscard]] std::string_view text(std::string_view field, std::size_t max_bytes) const;
-
-  // As text(), and also not empty and free of control characters and the reply separators: what
-  // names, games and versions must be, since they are echoed inside replies.
-  [[nodiscard]] std::string_view label(std::string_view field, std::size_t max_bytes) const;
-
- private:
-  std::vector<std::pair<std::string, std::string>> fields_;
-};
-
-enum class Access { open, needs_write_key };
+enum class Access { Open, NeedsWriteKey };
 
 struct Route {
   std::string_view path;
@@ -65,23 +33,23 @@ struct Route {
 };
 
 // Every form endpoint the game posts to.
-[[nodiscard]] std::span<const Route> routes();
+[[nodiscard]] std::span<const Route> Routes();
 
 class RecordService {
  public:
   // With a write key, the write routes answer 401 unless the request presents that key.
-  RecordService(RecordStore& store, std::optional<std::string> write_key);
+  RecordService(RecordStore& store, std::optional<std::string> writeKey);
 
   // Runs the route and turns whatever it throws into a reply: RequestError into its own status
   // and text, anything else into 500.
-  [[nodiscard]] Reply serve(const Route& route, const Form& form, std::optional<std::string_view> presented_key) const;
+  [[nodiscard]] Reply Serve(const Route& route, const Form& form, std::optional<std::string_view> presentedKey) const;
 
   // The same, looking the route up by path; 404 for a path that is not one of them.
-  [[nodiscard]] Reply serve(std::string_view path, const Form& form, std::optional<std::string_view> presented_key) const;
+  [[nodiscard]] Reply Serve(std::string_view path, const Form& form, std::optional<std::string_view> presentedKey) const;
 
  private:
   RecordStore& store_;
-  std::optional<std::string> write_key_;
+  std::optional<std::string> writeKey_;
 };
 
-}  // namespace archery::record
+}  // namespace record

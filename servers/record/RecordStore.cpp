@@ -1,18 +1,22 @@
-#include "archery/record/store.hpp"
+#include "servers/record/RecordStore.h"
 
-namespace archery::record {
+#include "servers/record/MemoryStore.h"
+#include "servers/record/PostgresStore.h"
+#include "servers/record/SqliteStore.h"
 
-std::unique_ptr<RecordStore> open_store(std::string_view location) {
+namespace record {
+
+std::unique_ptr<RecordStore> OpenStore(std::string_view location) {
   if (location.starts_with("sqlite:")) {
     const std::string_view path = location.substr(7);
     if (path.empty()) throw StoreError("sqlite: no file given (sqlite:PATH)");
-    return make_sqlite_store(std::string(path));
+    return MakeSqliteStore(std::string(path));
   }
   if (location.starts_with("postgresql://") || location.starts_with("postgres://")) {
-    return make_postgres_store(std::string(location));
+    return MakePostgresStore(std::string(location));
   }
-  if (location == "memory:") return make_memory_store();
+  if (location == "memory:") return MakeMemoryStore();
   throw StoreError("unknown database location; use sqlite:PATH, postgresql://... or memory:");
 }
 
-}  // namespace archery::record
+}  // namespace record

@@ -9,15 +9,15 @@
 #include <string_view>
 #include <vector>
 
-namespace archery::record {
+namespace record {
 
-enum class Outcome { win, lose };
+enum class Outcome { Win, Lose };
 
 struct PlayerRecord {
   std::string name;
   std::int64_t wins = 0;
   std::int64_t losses = 0;
-  std::int64_t forced_quits = 0;
+  std::int64_t forcedQuits = 0;
 
   bool operator==(const PlayerRecord&) const = default;
 };
@@ -54,28 +54,24 @@ class RecordStore {
   virtual ~RecordStore() = default;
 
   // Counts one game for the player, creating the record at need; returns the record after it.
-  virtual PlayerRecord add_outcome(std::string_view game, std::string_view name, Outcome outcome) = 0;
+  virtual PlayerRecord AddOutcome(std::string_view game, std::string_view name, Outcome outcome) = 0;
 
   // An unknown player reads as all zeros; nothing is created.
-  virtual PlayerRecord read_record(std::string_view game, std::string_view name) = 0;
+  virtual PlayerRecord ReadRecord(std::string_view game, std::string_view name) = 0;
 
   // The board keeps each player's best score; a score that does not beat it changes nothing,
   // not even the player's place among equal scores.
-  virtual void submit_score(std::string_view game, std::string_view name, std::int32_t score) = 0;
+  virtual void SubmitScore(std::string_view game, std::string_view name, std::int32_t score) = 0;
 
-  // The best `top_n` entries and, when `name` is not empty and on the board, that player's own.
-  virtual Board read_board(std::string_view game, std::string_view name, std::size_t top_n) = 0;
+  // The best `topN` entries and, when `name` is not empty and on the board, that player's own.
+  virtual Board ReadBoard(std::string_view game, std::string_view name, std::size_t topN) = 0;
 
-  virtual std::optional<std::string> current_version(std::string_view game) = 0;
-  virtual void set_version(std::string_view game, std::string_view version) = 0;
+  virtual std::optional<std::string> CurrentVersion(std::string_view game) = 0;
+  virtual void SetVersion(std::string_view game, std::string_view version) = 0;
 };
 
 // "sqlite:PATH", "postgresql://..." or "postgres://..." (a libpq URL), or "memory:" for a store
 // that lives only as long as the process. Creates the tables when they are missing.
-[[nodiscard]] std::unique_ptr<RecordStore> open_store(std::string_view location);
+[[nodiscard]] std::unique_ptr<RecordStore> OpenStore(std::string_view location);
 
-[[nodiscard]] std::unique_ptr<RecordStore> make_memory_store();
-[[nodiscard]] std::unique_ptr<RecordStore> make_sqlite_store(const std::string& path);
-[[nodiscard]] std::unique_ptr<RecordStore> make_postgres_store(const std::string& url);
-
-}  // namespace archery::record
+}  // namespace record

@@ -1,19 +1,21 @@
+#include "servers/record/SqliteStore.h"
+
 #include <sqlite3.h>
 
+#include <optional>
 #include <string>
 
-#include "archery/record/batch_writer.hpp"
-#include "archery/record/store.hpp"
-#include "pool.hpp"
-#include "ranking.hpp"
+#include "servers/record/BatchWriter.h"
+#include "servers/record/ConnectionPool.h"
+#include "servers/record/Ranking.h"
+#include "servers/record/SqliteConnection.h"
+#include "servers/record/SqliteStatement.h"
 
-namespace archery::record {
+namespace record {
 
 namespace {
 
-constexpr int busy_timeout_ms = 5000;
-
-constexpr const char* schema = R"sql(
+constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS records (
   game TEXT NOT NULL,
   name TEXT NOT NULL,
@@ -37,115 +39,22 @@ CREATE TABLE IF NOT EXISTS versions (
 ) WITHOUT ROWID;
 )sql";
 
-[[noreturn]] void fail(sqlite3* db, std::string_view what) {
-  throw StoreError("sqlite: " + std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
-}
-
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) {
-      fail(db, "prepare");
-    }
-  }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  ~Statement() { sqlite3_finalize(stmt_); }
-
-  // Binds and runs up to the first row; the returned guard resets the statement, which also
-  // drops the bindings' borrowed text.
-  class Run {
-   public:
-    explicit Run(Statement& s) : s_(s) {}
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
-    ~Run() {
-      sqlite3_reset(s_.stmt_);
-      sqlite3_clear_bindings(s_.stmt_);
-    }
-    Run& bind(int index, std::string_view text) {
-      check(sqlite3_bind_text(s_.stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC));
-      return *this;
-    }
-    Run& bind(int index, std::int64_t value) {
-      check(sqlite3_bind_int64(s_.stmt_, index, value));
-      return *this;
-    }
-    // True for a row, false once done.
-    bool step() {
-      const int rc = sqlite3_step(s_.stmt_);
-      if (rc == SQLITE_ROW) return true;
-      if (rc == SQLITE_DONE) return false;
-      fail(s_.db_, "step");
-    }
-    void finish() {
-      while (step()) {
-      }
-    }
-    std::int64_t integer(int column) const { return sqlite3_column_int64(s_.stmt_, column); }
-    std::string text(int column) const {
-      const auto* bytes = sqlite3_column_text(s_.stmt_, column);
-      const int size = sqlite3_column_bytes(s_.stmt_, column);
-      return bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)) : std::string();
-    }
-
-   private:
-    void check(int rc) {
-      if (rc != SQLITE_OK) fail(s_.db_, "bind");
-    }
-    Statement& s_;
-  };
-
-  Run run() { return Run(*this); }
-
- private:
-  sqlite3* db_;
-  sqlite3_stmt* stmt_ = nullptr;
-};
-
-class Connection {
- public:
-  explicit Connection(const std::string& path) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-      const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-      sqlite3_close(db_);
-      throw StoreError("sqlite: cannot open " + path + ": " + message);
-    }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, busy_timeout_ms);
-  }
-  Connection(const Connection&) = delete;
-  Connection& operator=(const Connection&) = delete;
-  ~Connection() { sqlite3_close(db_); }
-
-  void exec(const char* sql) {
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_, "exec");
-  }
-
-  sqlite3* handle() const { return db_; }
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
 // Reads see committed data only; a board read runs in one transaction so the own row and the
 // top come from the same moment.
-class ReadConnection {
- public:
-  explicit ReadConnection(const std::string& path) : connection_(path) { connection_.exec("PRAGMA query_only = ON"); }
+struct ReadConnection {
+  explicit ReadConnection(const std::string& path) : connection(path) { connection.Exec("PRAGMA query_only = ON"); }
 
-  Connection connection_;
-  Statement begin_{connection_.handle(), "BEGIN"};
-  Statement commit_{connection_.handle(), "COMMIT"};
-  Statement record_{connection_.handle(),
-                    "SELECT wins, losses, forced_quits FROM records WHERE game = ?1 AND name = ?2"};
-  Statement top_{connection_.handle(),
-                 "SELECT name, score FROM scores WHERE game = ?1 ORDER BY score DESC, reached, name LIMIT ?2"};
-  Statement own_{connection_.handle(),
-                 "SELECT s.score, 1 + (SELECT count(*) FROM scores AS b WHERE b.game = s.game AND b.score > s.score) "
-                 "FROM scores AS s WHERE s.game = ?1 AND s.name = ?2"};
-  Statement version_{connection_.handle(), "SELECT version FROM versions WHERE game = ?1"};
+  SqliteConnection connection;
+  SqliteStatement begin{connection.handle(), "BEGIN"};
+  SqliteStatement commit{connection.handle(), "COMMIT"};
+  SqliteStatement record{connection.handle(),
+                         "SELECT wins, losses, forced_quits FROM records WHERE game = ?1 AND name = ?2"};
+  SqliteStatement top{connection.handle(),
+                      "SELECT name, score FROM scores WHERE game = ?1 ORDER BY score DESC, reached, name LIMIT ?2"};
+  SqliteStatement own{connection.handle(),
+                      "SELECT s.score, 1 + (SELECT count(*) FROM scores AS b WHERE b.game = s.game AND b.score > s.score) "
+                      "FROM scores AS s WHERE s.game = ?1 AND s.name = ?2"};
+  SqliteStatement version{connection.handle(), "SELECT version FROM versions WHERE game = ?1"};
 };
 
 class WriteConnection final : public WriteSession {
@@ -156,51 +65,51 @@ class WriteConnection final : public WriteSession {
     // at checkpoints and could lose the latest acknowledged writes. Group commit keeps the cost
     // of that sync to one per batch.
     {
-      Statement mode(connection_.handle(), "PRAGMA journal_mode = WAL");
-      auto run = mode.run();
-      if (!run.step() || run.text(0) != "wal") throw StoreError("sqlite: " + path + " cannot use write-ahead logging");
+      SqliteStatement mode(connection_.handle(), "PRAGMA journal_mode = WAL");
+      auto run = mode.Run();
+      if (!run.Step() || run.Text(0) != "wal") throw StoreError("sqlite: " + path + " cannot use write-ahead logging");
     }
-    connection_.exec("PRAGMA synchronous = FULL");
-    connection_.exec("BEGIN IMMEDIATE");
+    connection_.Exec("PRAGMA synchronous = FULL");
+    connection_.Exec("BEGIN IMMEDIATE");
     try {
-      connection_.exec(schema);
-      connection_.exec("COMMIT");
+      connection_.Exec(kSchema);
+      connection_.Exec("COMMIT");
     } catch (...) {
       sqlite3_exec(connection_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }
-    prepare();
+    Prepare();
   }
 
-  void begin() override { begin_->run().finish(); }
-  void commit() override { commit_->run().finish(); }
-  void rollback() noexcept override {
+  void Begin() override { begin_->Run().Finish(); }
+  void Commit() override { commit_->Run().Finish(); }
+  void Rollback() noexcept override {
     if (!sqlite3_get_autocommit(connection_.handle())) {
       sqlite3_exec(connection_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
   }
 
-  PlayerRecord add_outcome(std::string_view game, std::string_view name, Outcome outcome) {
-    auto run = outcome_->run();
-    run.bind(1, game).bind(2, name);
-    run.bind(3, std::int64_t{outcome == Outcome::win ? 1 : 0}).bind(4, std::int64_t{outcome == Outcome::lose ? 1 : 0});
-    if (!run.step()) throw StoreError("sqlite: the record update returned no row");
-    PlayerRecord record{.name = std::string(name), .wins = run.integer(0), .losses = run.integer(1),
-                        .forced_quits = run.integer(2)};
-    run.finish();
+  PlayerRecord AddOutcome(std::string_view game, std::string_view name, Outcome outcome) {
+    auto run = outcome_->Run();
+    run.Bind(1, game).Bind(2, name);
+    run.Bind(3, std::int64_t{outcome == Outcome::Win ? 1 : 0}).Bind(4, std::int64_t{outcome == Outcome::Lose ? 1 : 0});
+    if (!run.Step()) throw StoreError("sqlite: the record update returned no row");
+    PlayerRecord record{.name = std::string(name), .wins = run.Integer(0), .losses = run.Integer(1),
+                        .forcedQuits = run.Integer(2)};
+    run.Finish();
     return record;
   }
 
-  void submit_score(std::string_view game, std::string_view name, std::int32_t score) {
-    score_->run().bind(1, game).bind(2, name).bind(3, std::int64_t{score}).finish();
+  void SubmitScore(std::string_view game, std::string_view name, std::int32_t score) {
+    score_->Run().Bind(1, game).Bind(2, name).Bind(3, std::int64_t{score}).Finish();
   }
 
-  void set_version(std::string_view game, std::string_view version) {
-    version_->run().bind(1, game).bind(2, version).finish();
+  void SetVersion(std::string_view game, std::string_view version) {
+    version_->Run().Bind(1, game).Bind(2, version).Finish();
   }
 
  private:
-  void prepare() {
+  void Prepare() {
     sqlite3* db = connection_.handle();
     begin_.emplace(db, "BEGIN IMMEDIATE");
     commit_.emplace(db, "COMMIT");
@@ -221,78 +130,78 @@ class WriteConnection final : public WriteSession {
                      "ON CONFLICT (game) DO UPDATE SET version = excluded.version");
   }
 
-  Connection connection_;
-  std::optional<Statement> begin_, commit_, outcome_, score_, version_;
+  SqliteConnection connection_;
+  std::optional<SqliteStatement> begin_, commit_, outcome_, score_, version_;
 };
 
 class SqliteStore final : public RecordStore {
  public:
   explicit SqliteStore(const std::string& path)
-      : writer_connection_(path), reads_([path] { return std::make_unique<ReadConnection>(path); }) {}
+      : writerConnection_(path), reads_([path] { return std::make_unique<ReadConnection>(path); }) {}
 
-  PlayerRecord add_outcome(std::string_view game, std::string_view name, Outcome outcome) override {
-    return writer_.run([&] { return writer_connection_.add_outcome(game, name, outcome); });
+  PlayerRecord AddOutcome(std::string_view game, std::string_view name, Outcome outcome) override {
+    return writer_.Run([&] { return writerConnection_.AddOutcome(game, name, outcome); });
   }
 
-  PlayerRecord read_record(std::string_view game, std::string_view name) override {
-    auto db = reads_.acquire();
-    auto run = db->record_.run();
-    run.bind(1, game).bind(2, name);
+  PlayerRecord ReadRecord(std::string_view game, std::string_view name) override {
+    auto db = reads_.Acquire();
+    auto run = db->record.Run();
+    run.Bind(1, game).Bind(2, name);
     PlayerRecord record{.name = std::string(name)};
-    if (run.step()) {
-      record.wins = run.integer(0);
-      record.losses = run.integer(1);
-      record.forced_quits = run.integer(2);
+    if (run.Step()) {
+      record.wins = run.Integer(0);
+      record.losses = run.Integer(1);
+      record.forcedQuits = run.Integer(2);
     }
     return record;
   }
 
-  void submit_score(std::string_view game, std::string_view name, std::int32_t score) override {
-    writer_.run([&] { writer_connection_.submit_score(game, name, score); });
+  void SubmitScore(std::string_view game, std::string_view name, std::int32_t score) override {
+    writer_.Run([&] { writerConnection_.SubmitScore(game, name, score); });
   }
 
-  Board read_board(std::string_view game, std::string_view name, std::size_t top_n) override {
-    auto db = reads_.acquire();
+  Board ReadBoard(std::string_view game, std::string_view name, std::size_t topN) override {
+    auto db = reads_.Acquire();
     Board board;
-    db->begin_.run().finish();
+    db->begin.Run().Finish();
     {
-      auto run = db->top_.run();
-      run.bind(1, game).bind(2, static_cast<std::int64_t>(top_n));
-      while (run.step()) board.top.push_back(BoardEntry{.name = run.text(0), .score = run.integer(1)});
+      auto run = db->top.Run();
+      run.Bind(1, game).Bind(2, static_cast<std::int64_t>(topN));
+      while (run.Step()) board.top.push_back(BoardEntry{.name = run.Text(0), .score = run.Integer(1)});
     }
     if (!name.empty()) {
-      auto run = db->own_.run();
-      run.bind(1, game).bind(2, name);
-      if (run.step()) board.own = BoardEntry{.name = std::string(name), .score = run.integer(0), .rank = run.integer(1)};
+      auto run = db->own.Run();
+      run.Bind(1, game).Bind(2, name);
+      if (run.Step()) board.own = BoardEntry{.name = std::string(name), .score = run.Integer(0), .rank = run.Integer(1)};
     }
-    db->commit_.run().finish();
-    detail::assign_ranks(board.top);
+    db->commit.Run().Finish();
+    AssignRanks(board.top);
     return board;
   }
 
-  std::optional<std::string> current_version(std::string_view game) override {
-    auto db = reads_.acquire();
-    auto run = db->version_.run();
-    run.bind(1, game);
-    if (!run.step()) return std::nullopt;
-    return run.text(0);
+  std::optional<std::string> CurrentVersion(std::string_view game) override {
+    auto db = reads_.Acquire();
+    auto run = db->version.Run();
+    run.Bind(1, game);
+    if (!run.Step()) return std::nullopt;
+    return run.Text(0);
   }
 
-  void set_version(std::string_view game, std::string_view version) override {
-    writer_.run([&] { writer_connection_.set_version(game, version); });
+  void SetVersion(std::string_view game, std::string_view version) override {
+    writer_.Run([&] { writerConnection_.SetVersion(game, version); });
   }
 
  private:
-  WriteConnection writer_connection_;
-  detail::Pool<ReadConnection> reads_;
-  BatchWriter writer_{writer_connection_};  // last, so it stops before the connection closes
+  WriteConnection writerConnection_;
+  ConnectionPool<ReadConnection> reads_;
+  BatchWriter writer_{writerConnection_};  // last, so it stops before the connection closes
 };
 
 }  // namespace
 
-std::unique_ptr<RecordStore> make_sqlite_store(const std::string& path) {
+std::unique_ptr<RecordStore> MakeSqliteStore(const std::string& path) {
   if (!sqlite3_threadsafe()) throw StoreError("sqlite: this SQLite library is built without thread support");
   return std::make_unique<SqliteStore>(path);
 }
 
-}  // namespace archery::record
+}  // namespace record

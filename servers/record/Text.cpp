@@ -1,18 +1,18 @@
-#include "archery/record/text.hpp"
+#include "servers/record/Text.h"
 
 #include <charconv>
 
-namespace archery::record {
+namespace record {
 
 namespace {
 
-bool in_range(unsigned char byte, unsigned char low, unsigned char high) noexcept {
+bool InRange(unsigned char byte, unsigned char low, unsigned char high) noexcept {
   return byte >= low && byte <= high;
 }
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view text) noexcept {
+bool IsValidUtf8(std::string_view text) noexcept {
   std::size_t i = 0;
   const std::size_t n = text.size();
   auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -26,12 +26,12 @@ bool is_valid_utf8(std::string_view text) noexcept {
     std::size_t length = 0;
     unsigned char low = 0x80;
     unsigned char high = 0xBF;
-    if (in_range(lead, 0xC2, 0xDF)) {
+    if (InRange(lead, 0xC2, 0xDF)) {
       length = 2;
     } else if (lead == 0xE0) {
       length = 3;
       low = 0xA0;
-    } else if (in_range(lead, 0xE1, 0xEC) || in_range(lead, 0xEE, 0xEF)) {
+    } else if (InRange(lead, 0xE1, 0xEC) || InRange(lead, 0xEE, 0xEF)) {
       length = 3;
     } else if (lead == 0xED) {
       length = 3;
@@ -39,7 +39,7 @@ bool is_valid_utf8(std::string_view text) noexcept {
     } else if (lead == 0xF0) {
       length = 4;
       low = 0x90;
-    } else if (in_range(lead, 0xF1, 0xF3)) {
+    } else if (InRange(lead, 0xF1, 0xF3)) {
       length = 4;
     } else if (lead == 0xF4) {
       length = 4;
@@ -47,29 +47,29 @@ bool is_valid_utf8(std::string_view text) noexcept {
     } else {
       return false;
     }
-    if (n - i < length || !in_range(at(i + 1), low, high)) return false;
+    if (n - i < length || !InRange(at(i + 1), low, high)) return false;
     for (std::size_t k = 2; k < length; ++k) {
-      if (!in_range(at(i + k), 0x80, 0xBF)) return false;
+      if (!InRange(at(i + k), 0x80, 0xBF)) return false;
     }
     i += length;
   }
   return true;
 }
 
-bool has_forbidden_characters(std::string_view text) noexcept {
+bool HasForbiddenCharacters(std::string_view text) noexcept {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte < 0x20 || byte == 0x7F) return true;
     // C1 controls are U+0080..U+009F, encoded C2 80..C2 9F.
-    if (byte == 0xC2 && i + 1 < text.size() && in_range(static_cast<unsigned char>(text[i + 1]), 0x80, 0x9F)) {
+    if (byte == 0xC2 && i + 1 < text.size() && InRange(static_cast<unsigned char>(text[i + 1]), 0x80, 0x9F)) {
       return true;
     }
   }
-  return text.find(field_separator) != std::string_view::npos ||
-         text.find(entry_separator) != std::string_view::npos;
+  return text.find(kFieldSeparator) != std::string_view::npos ||
+         text.find(kEntrySeparator) != std::string_view::npos;
 }
 
-std::optional<std::int32_t> parse_score(std::string_view text) noexcept {
+std::optional<std::int32_t> ParseScore(std::string_view text) noexcept {
   const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
   if (digits.empty()) return std::nullopt;
   for (const char c : digits) {
@@ -81,10 +81,10 @@ std::optional<std::int32_t> parse_score(std::string_view text) noexcept {
   return value;
 }
 
-std::string format_record(const PlayerRecord& record) {
+std::string FormatRecord(const PlayerRecord& record) {
   std::string out = record.name;
-  for (const std::int64_t count : {record.wins, record.losses, record.forced_quits}) {
-    out += field_separator;
+  for (const std::int64_t count : {record.wins, record.losses, record.forcedQuits}) {
+    out += kFieldSeparator;
     out += std::to_string(count);
   }
   return out;
@@ -92,31 +92,31 @@ std::string format_record(const PlayerRecord& record) {
 
 namespace {
 
-void append_entry(std::string& out, std::string_view name, std::int64_t score, std::int64_t rank) {
+void AppendEntry(std::string& out, std::string_view name, std::int64_t score, std::int64_t rank) {
   out += name;
-  out += field_separator;
+  out += kFieldSeparator;
   out += std::to_string(score);
-  out += field_separator;
+  out += kFieldSeparator;
   out += std::to_string(rank);
 }
 
 }  // namespace
 
-std::string format_board(const Board& board) {
+std::string FormatBoard(const Board& board) {
   std::string out;
   if (board.own) {
-    append_entry(out, board.own->name, board.own->score, board.own->rank);
+    AppendEntry(out, board.own->name, board.own->score, board.own->rank);
   } else {
-    append_entry(out, "0", 0, 0);
+    AppendEntry(out, "0", 0, 0);
   }
   for (const BoardEntry& entry : board.top) {
-    out += entry_separator;
-    append_entry(out, entry.name, entry.score, entry.rank);
+    out += kEntrySeparator;
+    AppendEntry(out, entry.name, entry.score, entry.rank);
   }
   return out;
 }
 
-bool constant_time_equal(std::string_view a, std::string_view b) noexcept {
+bool ConstantTimeEqual(std::string_view a, std::string_view b) noexcept {
   // Walk the longer text in full so that neither the length nor the first difference shows in
   // the time taken; a volatile sink keeps the compiler from stopping early.
   const std::size_t n = a.size() > b.size() ? a.size() : b.size();
@@ -129,4 +129,4 @@ bool constant_time_equal(std::string_view a, std::string_view b) noexcept {
   return difference == 0;
 }
 
-}  // namespace archery::record
+}  // namespace record

@@ -9,9 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "archery/record/batch_writer.hpp"
+#include "servers/record/BatchWriter.h"
 
-namespace record = archery::record;
 using namespace std::chrono_literals;
 
 namespace {
@@ -20,46 +19,46 @@ namespace {
 // commit can be held back, which lets a test pile writes up behind it.
 class FakeSession final : public record::WriteSession {
  public:
-  void begin() override {
+  void Begin() override {
     const std::lock_guard lock(mutex_);
     ++begins_;
   }
-  void commit() override {
+  void Commit() override {
     std::unique_lock lock(mutex_);
-    ++commit_calls_;
-    if (commit_calls_ == 1) released_.wait(lock, [this] { return !holding_; });
-    if (fail_commits_ > 0) {
-      --fail_commits_;
+    ++commitCalls_;
+    if (commitCalls_ == 1) released_.wait(lock, [this] { return !holding_; });
+    if (failCommits_ > 0) {
+      --failCommits_;
       staged_.clear();
       throw std::runtime_error("disk full");
     }
     committed_.insert(committed_.end(), staged_.begin(), staged_.end());
     staged_.clear();
   }
-  void rollback() noexcept override {
+  void Rollback() noexcept override {
     const std::lock_guard lock(mutex_);
     staged_.clear();
   }
 
-  void stage(int value) {
+  void Stage(int value) {
     const std::lock_guard lock(mutex_);
     staged_.push_back(value);
   }
-  void hold_first_commit() { holding_ = true; }
-  void release() {
+  void HoldFirstCommit() { holding_ = true; }
+  void Release() {
     {
       const std::lock_guard lock(mutex_);
       holding_ = false;
     }
     released_.notify_all();
   }
-  void fail_next_commits(int n) {
+  void FailNextCommits(int n) {
     const std::lock_guard lock(mutex_);
-    fail_commits_ = n;
+    failCommits_ = n;
   }
-  bool first_commit_reached() {
+  bool firstCommitReached() {
     const std::lock_guard lock(mutex_);
-    return commit_calls_ >= 1;
+    return commitCalls_ >= 1;
   }
   // Sorted: writes queued from several threads at once have no order among themselves.
   std::vector<int> committed() {
@@ -77,15 +76,15 @@ class FakeSession final : public record::WriteSession {
   std::mutex mutex_;
   std::condition_variable released_;
   bool holding_ = false;
-  int fail_commits_ = 0;
+  int failCommits_ = 0;
   int begins_ = 0;
-  int commit_calls_ = 0;
+  int commitCalls_ = 0;
   std::vector<int> staged_;
   std::vector<int> committed_;
 };
 
 template <class Predicate>
-bool eventually(Predicate done) {
+bool Eventually(Predicate done) {
   for (int i = 0; i < 1000; ++i) {
     if (done()) return true;
     std::this_thread::sleep_for(5ms);
@@ -95,22 +94,22 @@ bool eventually(Predicate done) {
 
 // Starts one write and holds its commit, then queues `values` behind it; returns their futures.
 // Each write stages its value and throws when the value is negative.
-std::vector<std::future<int>> queue_behind_held_commit(record::BatchWriter& writer, FakeSession& session,
+std::vector<std::future<int>> QueueBehindHeldCommit(record::BatchWriter& writer, FakeSession& session,
                                                        std::future<int>& first, const std::vector<int>& values) {
-  session.hold_first_commit();
-  first = std::async(std::launch::async, [w = &writer, s = &session] { return w->run([s] { s->stage(0); return 0; }); });
-  EXPECT_TRUE(eventually([&] { return session.first_commit_reached(); }));
+  session.HoldFirstCommit();
+  first = std::async(std::launch::async, [w = &writer, s = &session] { return w->Run([s] { s->Stage(0); return 0; }); });
+  EXPECT_TRUE(Eventually([&] { return session.firstCommitReached(); }));
   std::vector<std::future<int>> results;
   for (const int v : values) {
     results.push_back(std::async(std::launch::async, [w = &writer, s = &session, v] {
-      return w->run([s, v] {
+      return w->Run([s, v] {
         if (v < 0) throw std::invalid_argument("bad write");
-        s->stage(v);
+        s->Stage(v);
         return v * 10;
       });
     }));
   }
-  EXPECT_TRUE(eventually([&] { return writer.pending() == values.size(); }));
+  EXPECT_TRUE(Eventually([&] { return writer.pending() == values.size(); }));
   return results;
 }
 
@@ -118,14 +117,14 @@ TEST(RecordBatchWriter, WritesThatArriveTogetherShareOneCommit) {
   FakeSession session;
   record::BatchWriter writer(session);
   std::future<int> first;
-  auto results = queue_behind_held_commit(writer, session, first, {1, 2, 3, 4, 5, 6, 7, 8});
+  auto results = QueueBehindHeldCommit(writer, session, first, {1, 2, 3, 4, 5, 6, 7, 8});
   // Nobody hears back while the commit is still under way.
   EXPECT_EQ(results.front().wait_for(50ms), std::future_status::timeout);
-  session.release();
+  session.Release();
 
   EXPECT_EQ(first.get(), 0);
   for (std::size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i].get(), static_cast<int>(i + 1) * 10);
-  EXPECT_EQ(writer.batches_committed(), 2U);
+  EXPECT_EQ(writer.batchesCommitted(), 2U);
   EXPECT_EQ(session.committed(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
@@ -133,8 +132,8 @@ TEST(RecordBatchWriter, AFailingWriteFailsAloneAndIsNotCommitted) {
   FakeSession session;
   record::BatchWriter writer(session);
   std::future<int> first;
-  auto results = queue_behind_held_commit(writer, session, first, {1, -1, 2});
-  session.release();
+  auto results = QueueBehindHeldCommit(writer, session, first, {1, -1, 2});
+  session.Release();
 
   EXPECT_EQ(first.get(), 0);
   EXPECT_EQ(results[0].get(), 10);
@@ -148,17 +147,17 @@ TEST(RecordBatchWriter, AFailedCommitFailsTheBatchWithoutRunningItAgain) {
   FakeSession session;
   record::BatchWriter writer(session);
   std::future<int> first;
-  auto results = queue_behind_held_commit(writer, session, first, {1, 2});
-  const int begins_before = session.begins();
-  session.fail_next_commits(2);  // the held one, then the batch behind it
-  session.release();
+  auto results = QueueBehindHeldCommit(writer, session, first, {1, 2});
+  const int beginsBefore = session.begins();
+  session.FailNextCommits(2);  // the held one, then the batch behind it
+  session.Release();
 
   EXPECT_THROW(first.get(), std::runtime_error);
   for (auto& r : results) EXPECT_THROW(r.get(), std::runtime_error);
-  EXPECT_EQ(session.begins(), begins_before + 1);
+  EXPECT_EQ(session.begins(), beginsBefore + 1);
   EXPECT_TRUE(session.committed().empty());
   // The writer goes on after a failed commit.
-  EXPECT_EQ(writer.run([&] { session.stage(3); return 3; }), 3);
+  EXPECT_EQ(writer.Run([&] { session.Stage(3); return 3; }), 3);
   EXPECT_EQ(session.committed(), std::vector<int>{3});
 }
 
@@ -169,10 +168,10 @@ TEST(RecordBatchWriter, ClosingFinishesQueuedWrites) {
   std::thread release;
   {
     record::BatchWriter writer(session);
-    results = queue_behind_held_commit(writer, session, first, {1, 2, 3});
+    results = QueueBehindHeldCommit(writer, session, first, {1, 2, 3});
     release = std::thread([&] {
       std::this_thread::sleep_for(20ms);
-      session.release();
+      session.Release();
     });
   }  // the destructor runs while the writes are still queued
   release.join();

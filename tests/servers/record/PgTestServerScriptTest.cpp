@@ -3,11 +3,12 @@
 
 #include <regex>
 
-#include "support.hpp"
+#include "tests/servers/record/ChildProcess.h"
+#include "tests/servers/record/TempDir.h"
 
 namespace {
 
-std::string query_one(const std::string& url, const char* sql) {
+std::string QueryOne(const std::string& url, const char* sql) {
   PGconn* conn = PQconnectdb(url.c_str());
   std::string value = "<no connection>";
   if (PQstatus(conn) == CONNECTION_OK) {
@@ -20,21 +21,21 @@ std::string query_one(const std::string& url, const char* sql) {
 }
 
 TEST(RecordPgTestServerScript, StartsAPrivateLoopbackClusterAndStopsIt) {
-  const record_test::TempDir dir;
+  const record::test::TempDir dir;
   const std::string script = PG_TEST_SERVER_SCRIPT;
-  const auto started = record_test::run_process({"/bin/bash", script, "start", dir.path().string()}, std::chrono::seconds(120));
-  ASSERT_EQ(started.exit_code, 0);
+  const auto started = record::test::RunProcess({"/bin/bash", script, "start", dir.path().string()}, std::chrono::seconds(120));
+  ASSERT_EQ(started.exitCode, 0);
 
   // Only the URL on stdout, so callers can take it as it is.
   std::smatch match;
   ASSERT_TRUE(std::regex_match(started.out, match, std::regex(R"(postgresql://postgres@127\.0\.0\.1:(\d+)/archery_test\n)")))
       << started.out;
   const std::string url = started.out.substr(0, started.out.size() - 1);
-  EXPECT_EQ(query_one(url, "SELECT current_setting('listen_addresses')"), "127.0.0.1");
-  EXPECT_EQ(query_one(url, "SELECT current_database()"), "archery_test");
+  EXPECT_EQ(QueryOne(url, "SELECT current_setting('listen_addresses')"), "127.0.0.1");
+  EXPECT_EQ(QueryOne(url, "SELECT current_database()"), "archery_test");
 
-  EXPECT_EQ(record_test::run_process({"/bin/bash", script, "stop", dir.path().string()}, std::chrono::seconds(60)).exit_code, 0);
-  EXPECT_EQ(query_one(url, "SELECT 1"), "<no connection>");
+  EXPECT_EQ(record::test::RunProcess({"/bin/bash", script, "stop", dir.path().string()}, std::chrono::seconds(60)).exitCode, 0);
+  EXPECT_EQ(QueryOne(url, "SELECT 1"), "<no connection>");
 }
 
 }  // namespace

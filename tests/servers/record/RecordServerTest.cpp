@@ -8,26 +8,29 @@
 #include <numeric>
 #include <thread>
 
-#include "support.hpp"
+#include "tests/servers/record/ChildProcess.h"
+#include "tests/servers/record/CurlForm.h"
+#include "tests/servers/record/ServerProcess.h"
+#include "tests/servers/record/TestDatabase.h"
 
-using record_test::Backend;
-using record_test::HttpReply;
+using record::test::Backend;
+using record::test::HttpReply;
 using namespace std::chrono_literals;
 
 namespace {
 
-const std::string sep = "\xE2\x96\x92";    // ▒
-const std::string entry = "\xE2\x96\xA6";  // ▦
-const std::string korean = "\xEA\xB9\x80\xEA\xB6\x81\xEC\x88\x98";  // 김궁수
-const std::string injection = "Robert'); DROP TABLE x;--";
+const std::string kSep = "\xE2\x96\x92";    // ▒
+const std::string kEntry = "\xE2\x96\xA6";  // ▦
+const std::string kKorean = "\xEA\xB9\x80\xEA\xB6\x81\xEC\x88\x98";  // 김궁수
+const std::string kInjection = "Robert'); DROP TABLE x;--";
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
-std::string line(const std::string& name, int wins, int losses) {
-  return name + sep + std::to_string(wins) + sep + std::to_string(losses) + sep + "0";
+std::string Line(const std::string& name, int wins, int losses) {
+  return name + kSep + std::to_string(wins) + kSep + std::to_string(losses) + kSep + "0";
 }
 
-httplib::Client client_for(const record_test::ServerProcess& server) {
+httplib::Client ClientFor(const record::test::ServerProcess& server) {
   httplib::Client client("127.0.0.1", server.port());
   client.set_connection_timeout(5s);
   client.set_read_timeout(20s);
@@ -35,7 +38,7 @@ httplib::Client client_for(const record_test::ServerProcess& server) {
   return client;
 }
 
-HttpReply post(httplib::Client& client, const std::string& path, const Fields& fields, const httplib::Headers& headers = {}) {
+HttpReply Post(httplib::Client& client, const std::string& path, const Fields& fields, const httplib::Headers& headers = {}) {
   httplib::MultipartFormDataItems items;
   for (const auto& [name, value] : fields) items.push_back({name, value, "", ""});
   const auto result = client.Post(path.c_str(), headers, items);
@@ -47,65 +50,65 @@ class RecordServerTest : public testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
     if (!database_.available()) GTEST_SKIP() << "set ARCHERY_TEST_POSTGRES to a libpq URL to test PostgreSQL";
-    start();
+    Start();
   }
 
-  void start() { server_.emplace(std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", database_.location()}); }
+  void Start() { server_.emplace(std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", database_.location()}); }
 
-  HttpReply curl(const std::string& path, const Fields& fields, const std::vector<std::string>& extra = {}) {
-    return record_test::curl_form(server_->url(path), fields, extra);
+  HttpReply Curl(const std::string& path, const Fields& fields, const std::vector<std::string>& extra = {}) {
+    return record::test::CurlForm(server_->Url(path), fields, extra);
   }
-  HttpReply record_update(const std::string& name, const std::string& info) {
-    return curl("/LeaderBoard/RecordUpdate.php", {{"Game", "Archery"}, {"Name", name}, {"Info", info}});
+  HttpReply RecordUpdate(const std::string& name, const std::string& info) {
+    return Curl("/LeaderBoard/RecordUpdate.php", {{"Game", "Archery"}, {"Name", name}, {"Info", info}});
   }
-  HttpReply record_read(const std::string& name) {
-    return curl("/LeaderBoard/RecordRead.php", {{"Game", "Archery"}, {"Name", name}});
+  HttpReply RecordRead(const std::string& name) {
+    return Curl("/LeaderBoard/RecordRead.php", {{"Game", "Archery"}, {"Name", name}});
   }
-  HttpReply update_score(const std::string& name, const std::string& score) {
-    return curl("/LeaderBoard/UpdateScore.php", {{"Game", "Test"}, {"Name", name}, {"Score", score}});
+  HttpReply UpdateScore(const std::string& name, const std::string& score) {
+    return Curl("/LeaderBoard/UpdateScore.php", {{"Game", "Test"}, {"Name", name}, {"Score", score}});
   }
 
-  record_test::TestDatabase database_{GetParam()};
-  std::optional<record_test::ServerProcess> server_;
+  record::test::TestDatabase database_{GetParam()};
+  std::optional<record::test::ServerProcess> server_;
 };
 
 TEST_P(RecordServerTest, RecordRepliesAreExactBytes) {
   // An unknown name reads as zeros.
-  EXPECT_EQ(record_read("Robin").body, line("Robin", 0, 0));
-  EXPECT_EQ(record_update("Robin", "win").body, line("Robin", 1, 0));
-  EXPECT_EQ(record_update("Robin", "lose").body, line("Robin", 1, 1));
-  EXPECT_EQ(record_update("Robin", "win").body, line("Robin", 2, 1));
+  EXPECT_EQ(RecordRead("Robin").body, Line("Robin", 0, 0));
+  EXPECT_EQ(RecordUpdate("Robin", "win").body, Line("Robin", 1, 0));
+  EXPECT_EQ(RecordUpdate("Robin", "lose").body, Line("Robin", 1, 1));
+  EXPECT_EQ(RecordUpdate("Robin", "win").body, Line("Robin", 2, 1));
 
   // The plain -F form the game's requests look like.
-  const HttpReply plain = record_test::curl_form(server_->url("/LeaderBoard/RecordRead.php"), {},
+  const HttpReply plain = record::test::CurlForm(server_->Url("/LeaderBoard/RecordRead.php"), {},
                                                  {"-F", "Game=Archery", "-F", "Name=Robin"});
   EXPECT_EQ(plain.status, 200);
-  EXPECT_EQ(plain.body, line("Robin", 2, 1));
+  EXPECT_EQ(plain.body, Line("Robin", 2, 1));
 
-  for (const std::string& name : {korean, injection}) {
-    EXPECT_EQ(record_update(name, "win").body, line(name, 1, 0));
-    EXPECT_EQ(record_update(name, "lose").body, line(name, 1, 1));
-    EXPECT_EQ(record_read(name).body, line(name, 1, 1));
+  for (const std::string& name : {kKorean, kInjection}) {
+    EXPECT_EQ(RecordUpdate(name, "win").body, Line(name, 1, 0));
+    EXPECT_EQ(RecordUpdate(name, "lose").body, Line(name, 1, 1));
+    EXPECT_EQ(RecordRead(name).body, Line(name, 1, 1));
   }
   // The quoted name did no harm to the other rows.
-  EXPECT_EQ(record_read("Robin").body, line("Robin", 2, 1));
+  EXPECT_EQ(RecordRead("Robin").body, Line("Robin", 2, 1));
 }
 
 TEST_P(RecordServerTest, BoardRanksTiesAndTheOwnRow) {
-  auto client = client_for(*server_);
-  for (const auto& [name, score] : Fields{{"Ann", "100"}, {"Ben", "90"}, {korean, "90"}, {"Dan", "80"}}) {
-    ASSERT_EQ(update_score(name, score).status, 200);
+  auto client = ClientFor(*server_);
+  for (const auto& [name, score] : Fields{{"Ann", "100"}, {"Ben", "90"}, {kKorean, "90"}, {"Dan", "80"}}) {
+    ASSERT_EQ(UpdateScore(name, score).status, 200);
   }
-  const std::string top = entry + "Ann" + sep + "100" + sep + "1" + entry + "Ben" + sep + "90" + sep + "2" + entry +
-                          korean + sep + "90" + sep + "2" + entry + "Dan" + sep + "80" + sep + "4";
-  EXPECT_EQ(update_score("Dan", "10").body, "Dan" + sep + "80" + sep + "4" + top);  // keeps the 80
-  EXPECT_EQ(update_score("0", "500").body, "0" + sep + "0" + sep + "0" + top);      // no name: nothing submitted
-  EXPECT_EQ(post(client, "/LeaderBoard/UpdateScore.php", {{"Game", "Test"}, {"Name", injection}, {"Score", "-3"}}).body,
-            injection + sep + "-3" + sep + "5" + top + entry + injection + sep + "-3" + sep + "5");
+  const std::string top = kEntry + "Ann" + kSep + "100" + kSep + "1" + kEntry + "Ben" + kSep + "90" + kSep + "2" + kEntry +
+                          kKorean + kSep + "90" + kSep + "2" + kEntry + "Dan" + kSep + "80" + kSep + "4";
+  EXPECT_EQ(UpdateScore("Dan", "10").body, "Dan" + kSep + "80" + kSep + "4" + top);  // keeps the 80
+  EXPECT_EQ(UpdateScore("0", "500").body, "0" + kSep + "0" + kSep + "0" + top);      // no name: nothing submitted
+  EXPECT_EQ(Post(client, "/LeaderBoard/UpdateScore.php", {{"Game", "Test"}, {"Name", kInjection}, {"Score", "-3"}}).body,
+            kInjection + kSep + "-3" + kSep + "5" + top + kEntry + kInjection + kSep + "-3" + kSep + "5");
 }
 
 TEST_P(RecordServerTest, RefusalsHaveTheirStatusAndAShortText) {
-  auto client = client_for(*server_);
+  auto client = ClientFor(*server_);
   const std::string path = "/LeaderBoard/RecordUpdate.php";
   struct Case {
     const char* what;
@@ -113,17 +116,17 @@ TEST_P(RecordServerTest, RefusalsHaveTheirStatusAndAShortText) {
     HttpReply expected;
   };
   const Case cases[] = {
-      {"a bad Info", record_update("Robin", "draw"), {400, "Info must be win or lose"}},
-      {"a Name of 65 bytes", record_update(std::string(65, 'n'), "win"), {400, "Name is longer than 64 bytes"}},
-      {"invalid UTF-8", record_update("Rob\xC0\xAF", "win"), {400, "Name is not valid UTF-8"}},
-      {"a missing field", curl(path, {{"Game", "Archery"}, {"Name", "Robin"}}), {400, "Info is missing"}},
+      {"a bad Info", RecordUpdate("Robin", "draw"), {400, "Info must be win or lose"}},
+      {"a Name of 65 bytes", RecordUpdate(std::string(65, 'n'), "win"), {400, "Name is longer than 64 bytes"}},
+      {"invalid UTF-8", RecordUpdate("Rob\xC0\xAF", "win"), {400, "Name is not valid UTF-8"}},
+      {"a missing field", Curl(path, {{"Game", "Archery"}, {"Name", "Robin"}}), {400, "Info is missing"}},
       {"a chunked body, which has no length to check up front",
-       curl(path, {{"Game", "Archery"}, {"Name", "Robin"}, {"Info", "win"}}, {"-H", "Transfer-Encoding: chunked"}),
+       Curl(path, {{"Game", "Archery"}, {"Name", "Robin"}, {"Info", "win"}}, {"-H", "Transfer-Encoding: chunked"}),
        {411, "send the body with a Content-Length"}},
       {"a compressed body, which could inflate past any limit",
-       curl(path, {{"Game", "Archery"}, {"Name", "Robin"}, {"Info", "win"}}, {"-H", "Content-Encoding: gzip"}),
+       Curl(path, {{"Game", "Archery"}, {"Name", "Robin"}, {"Info", "win"}}, {"-H", "Content-Encoding: gzip"}),
        {415, "compressed bodies are not accepted"}},
-      {"a body over 64 KiB", post(client, path, {{"Game", "Archery"}, {"Name", "Robin"}, {"Pad", std::string(70000, 'x')}}),
+      {"a body over 64 KiB", Post(client, path, {{"Game", "Archery"}, {"Name", "Robin"}, {"Pad", std::string(70000, 'x')}}),
        {413, "request body too large"}},
       {"broken multipart",
        [&] {
@@ -147,7 +150,7 @@ TEST_P(RecordServerTest, RefusalsHaveTheirStatusAndAShortText) {
     EXPECT_EQ(c.reply.status, c.expected.status) << c.what;
     EXPECT_EQ(c.reply.body, c.expected.body) << c.what;
   }
-  EXPECT_EQ(record_read("Robin").body, line("Robin", 0, 0));
+  EXPECT_EQ(RecordRead("Robin").body, Line("Robin", 0, 0));
   const auto health = client.Get("/health");
   ASSERT_TRUE(health);
   EXPECT_EQ(health->body, "ok");
@@ -161,16 +164,16 @@ TEST_P(RecordServerTest, ABurstOfWinsCountsEachOnce) {
   std::vector<std::thread> workers;
   for (int t = 0; t < threads; ++t) {
     workers.emplace_back([&, t] {
-      auto client = client_for(*server_);
+      auto client = ClientFor(*server_);
       while (next.fetch_add(1) < total) {
-        const HttpReply reply = post(client, "/LeaderBoard/RecordUpdate.php", {{"Game", "Archery"}, {"Name", korean}, {"Info", "win"}});
+        const HttpReply reply = Post(client, "/LeaderBoard/RecordUpdate.php", {{"Game", "Archery"}, {"Name", kKorean}, {"Info", "win"}});
         if (reply.status != 200) {
           seen[t].push_back(-reply.status);
           continue;
         }
         // The reply's win count, the second field.
-        const auto first = reply.body.find(sep) + sep.size();
-        seen[t].push_back(std::stoi(reply.body.substr(first, reply.body.find(sep, first) - first)));
+        const auto first = reply.body.find(kSep) + kSep.size();
+        seen[t].push_back(std::stoi(reply.body.substr(first, reply.body.find(kSep, first) - first)));
       }
     });
   }
@@ -183,7 +186,7 @@ TEST_P(RecordServerTest, ABurstOfWinsCountsEachOnce) {
   std::vector<int> expected(total);
   std::iota(expected.begin(), expected.end(), 1);
   EXPECT_EQ(all, expected);
-  EXPECT_EQ(record_read(korean).body, line(korean, total, 0));
+  EXPECT_EQ(RecordRead(kKorean).body, Line(kKorean, total, 0));
 }
 
 TEST_P(RecordServerTest, AcknowledgedWinsSurviveASigkill) {
@@ -194,80 +197,80 @@ TEST_P(RecordServerTest, AcknowledgedWinsSurviveASigkill) {
   std::vector<std::thread> workers;
   for (int t = 0; t < writers; ++t) {
     workers.emplace_back([&] {
-      auto client = client_for(*server_);
+      auto client = ClientFor(*server_);
       client.set_read_timeout(5s);
       while (sent.load() < 20000 && std::chrono::steady_clock::now() < deadline) {
         sent.fetch_add(1);
-        const HttpReply reply = post(client, "/LeaderBoard/RecordUpdate.php", {{"Game", "Archery"}, {"Name", "Robin"}, {"Info", "win"}});
+        const HttpReply reply = Post(client, "/LeaderBoard/RecordUpdate.php", {{"Game", "Archery"}, {"Name", "Robin"}, {"Info", "win"}});
         if (reply.status != 200) return;  // the server is gone
         acked.fetch_add(1);
       }
     });
   }
   while (acked.load() < 300 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
-  EXPECT_EQ(server_->stop(SIGKILL), -1);
+  EXPECT_EQ(server_->Stop(SIGKILL), -1);
   for (auto& w : workers) w.join();
   ASSERT_GE(acked.load(), 300) << "the stream never got going";
 
-  start();
-  const HttpReply reply = record_read("Robin");
+  Start();
+  const HttpReply reply = RecordRead("Robin");
   ASSERT_EQ(reply.status, 200);
-  const auto first = reply.body.find(sep) + sep.size();
-  const int wins = std::stoi(reply.body.substr(first, reply.body.find(sep, first) - first));
+  const auto first = reply.body.find(kSep) + kSep.size();
+  const int wins = std::stoi(reply.body.substr(first, reply.body.find(kSep, first) - first));
   EXPECT_GE(wins, acked.load());
   EXPECT_LE(wins, sent.load());
 }
 
 TEST_P(RecordServerTest, SetVersionDecidesWhatCheckVersionAccepts) {
   const auto check = [&](const std::string& version) {
-    return curl("/Version/CheckVersion.php", {{"Game", "Archery"}, {"Version", version}}).body;
+    return Curl("/Version/CheckVersion.php", {{"Game", "Archery"}, {"Version", version}}).body;
   };
   EXPECT_EQ(check("1.2.3"), "0");  // nothing set yet
 
   // Run against the live server's database, as an operator would.
   const auto set = [&](const std::string& version) {
-    return record_test::run_process({RECORD_SERVER_BIN, "set-version", "Archery", version, "--db", database_.location()});
+    return record::test::RunProcess({RECORD_SERVER_BIN, "set-version", "Archery", version, "--db", database_.location()});
   };
-  EXPECT_EQ(set("1.2.3").exit_code, 0);
+  EXPECT_EQ(set("1.2.3").exitCode, 0);
   EXPECT_EQ(check("1.2.3"), "1");
   EXPECT_EQ(check("1.2.2"), "0");
-  EXPECT_EQ(curl("/Version/CheckVersion.php", {{"Game", "Other"}, {"Version", "1.2.3"}}).body, "0");
+  EXPECT_EQ(Curl("/Version/CheckVersion.php", {{"Game", "Other"}, {"Version", "1.2.3"}}).body, "0");
 
-  EXPECT_NE(set(std::string(33, '9')).exit_code, 0);  // no request could ever match it
+  EXPECT_NE(set(std::string(33, '9')).exitCode, 0);  // no request could ever match it
   EXPECT_EQ(check("1.2.3"), "1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, RecordServerTest, testing::Values(Backend::sqlite, Backend::postgres),
-                         [](const auto& test) { return record_test::backend_name(test.param); });
+INSTANTIATE_TEST_SUITE_P(Storage, RecordServerTest, testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& test) { return record::test::BackendName(test.param); });
 
 // What does not depend on the storage, on SQLite only.
 class RecordServerProgram : public testing::Test {
  protected:
-  record_test::TestDatabase database_{Backend::sqlite};
+  record::test::TestDatabase database_{Backend::Sqlite};
 };
 
 TEST_F(RecordServerProgram, WriteKeyFromTheEnvironmentGuardsTheWrites) {
-  record_test::ServerProcess server({"--listen", "127.0.0.1:0", "--db", database_.location()},
+  record::test::ServerProcess server({"--listen", "127.0.0.1:0", "--db", database_.location()},
                                     {"ARCHERY_RECORD_WRITE_KEY=open sesame"});
-  const std::string update = server.url("/LeaderBoard/RecordUpdate.php");
+  const std::string update = server.Url("/LeaderBoard/RecordUpdate.php");
   const Fields win{{"Game", "Archery"}, {"Name", "Robin"}, {"Info", "win"}};
-  EXPECT_EQ(record_test::curl_form(update, win).status, 401);
-  EXPECT_EQ(record_test::curl_form(update, win, {"-H", "X-Archery-Key: open sesam"}).status, 401);
-  EXPECT_EQ(record_test::curl_form(server.url("/LeaderBoard/UpdateScore.php"),
+  EXPECT_EQ(record::test::CurlForm(update, win).status, 401);
+  EXPECT_EQ(record::test::CurlForm(update, win, {"-H", "X-Archery-Key: open sesam"}).status, 401);
+  EXPECT_EQ(record::test::CurlForm(server.Url("/LeaderBoard/UpdateScore.php"),
                                    {{"Game", "Test"}, {"Name", "Robin"}, {"Score", "5"}}).status,
             401);
-  EXPECT_EQ(record_test::curl_form(update, win, {"-H", "X-Archery-Key: open sesame"}).body, line("Robin", 1, 0));
-  EXPECT_EQ(record_test::curl_form(server.url("/LeaderBoard/RecordRead.php"), {{"Game", "Archery"}, {"Name", "Robin"}}).body,
-            line("Robin", 1, 0));
+  EXPECT_EQ(record::test::CurlForm(update, win, {"-H", "X-Archery-Key: open sesame"}).body, Line("Robin", 1, 0));
+  EXPECT_EQ(record::test::CurlForm(server.Url("/LeaderBoard/RecordRead.php"), {{"Game", "Archery"}, {"Name", "Robin"}}).body,
+            Line("Robin", 1, 0));
   // The key never reaches the log.
   EXPECT_EQ(server.log().find("sesame"), std::string::npos);
 }
 
 TEST_F(RecordServerProgram, LogsOneLinePerRequestWithoutFieldValues) {
-  record_test::ServerProcess server({"--listen", "127.0.0.1:0", "--db", database_.location()});
-  record_test::curl_form(server.url("/LeaderBoard/RecordUpdate.php"), {{"Game", "Archery"}, {"Name", "SecretName"}, {"Info", "win"}});
-  record_test::curl_form(server.url("/nowhere"), {{"Game", "Archery"}});
-  EXPECT_EQ(server.stop(SIGTERM), 0);  // a graceful stop
+  record::test::ServerProcess server({"--listen", "127.0.0.1:0", "--db", database_.location()});
+  record::test::CurlForm(server.Url("/LeaderBoard/RecordUpdate.php"), {{"Game", "Archery"}, {"Name", "SecretName"}, {"Info", "win"}});
+  record::test::CurlForm(server.Url("/nowhere"), {{"Game", "Archery"}});
+  EXPECT_EQ(server.Stop(SIGTERM), 0);  // a graceful stop
   const std::string log = server.log();
   EXPECT_NE(log.find("POST /LeaderBoard/RecordUpdate.php 200 "), std::string::npos) << log;
   EXPECT_NE(log.find("POST /nowhere 404 "), std::string::npos) << log;
@@ -275,11 +278,11 @@ TEST_F(RecordServerProgram, LogsOneLinePerRequestWithoutFieldValues) {
 }
 
 TEST_F(RecordServerProgram, RefusesBadCommandLines) {
-  EXPECT_EQ(record_test::run_process({RECORD_SERVER_BIN, "--help"}).exit_code, 0);
-  EXPECT_EQ(record_test::run_process({RECORD_SERVER_BIN, "set-version", "--help"}).exit_code, 0);
-  EXPECT_NE(record_test::run_process({RECORD_SERVER_BIN, "--listen", "nonsense", "--db", database_.location()}).exit_code, 0);
-  EXPECT_NE(record_test::run_process({RECORD_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", "mysql://x"}).exit_code, 0);
-  EXPECT_NE(record_test::run_process({RECORD_SERVER_BIN, "set-version", "Archery"}).exit_code, 0);
+  EXPECT_EQ(record::test::RunProcess({RECORD_SERVER_BIN, "--help"}).exitCode, 0);
+  EXPECT_EQ(record::test::RunProcess({RECORD_SERVER_BIN, "set-version", "--help"}).exitCode, 0);
+  EXPECT_NE(record::test::RunProcess({RECORD_SERVER_BIN, "--listen", "nonsense", "--db", database_.location()}).exitCode, 0);
+  EXPECT_NE(record::test::RunProcess({RECORD_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", "mysql://x"}).exitCode, 0);
+  EXPECT_NE(record::test::RunProcess({RECORD_SERVER_BIN, "set-version", "Archery"}).exitCode, 0);
 }
 
 }  // namespace

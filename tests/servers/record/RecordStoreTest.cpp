@@ -1,11 +1,10 @@
 // The rules every storage driver must keep, run against each of them.
 #include <gtest/gtest.h>
 
-#include "archery/record/store.hpp"
-#include "support.hpp"
+#include "servers/record/RecordStore.h"
+#include "tests/servers/record/TestDatabase.h"
 
-namespace record = archery::record;
-using record_test::Backend;
+using record::test::Backend;
 
 namespace {
 
@@ -13,15 +12,15 @@ class RecordStoreTest : public testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
     if (!database_.available()) GTEST_SKIP() << "set ARCHERY_TEST_POSTGRES to a libpq URL to test PostgreSQL";
-    store_ = record::open_store(database_.location());
+    store_ = record::OpenStore(database_.location());
   }
 
-  void reopen() {
+  void Reopen() {
     store_.reset();
-    store_ = record::open_store(database_.location());
+    store_ = record::OpenStore(database_.location());
   }
 
-  record_test::TestDatabase database_{GetParam()};
+  record::test::TestDatabase database_{GetParam()};
   std::unique_ptr<record::RecordStore> store_;
 };
 
@@ -29,7 +28,7 @@ struct BoardCase {
   const char* what;
   std::vector<std::pair<std::string, std::int32_t>> submissions;  // in the order they arrive
   std::string asking;
-  std::size_t top_n;
+  std::size_t topN;
   record::Board expected;
 };
 
@@ -60,7 +59,7 @@ TEST_P(RecordStoreTest, BoardOrderAndRanks) {
        "",
        10,
        {std::nullopt, {{"Amy", 90, 1}, {"Zed", 90, 1}}}},
-      {"the top stops at top_n while the own row keeps its true rank",
+      {"the top stops at topN while the own row keeps its true rank",
        {{"p1", 10}, {"p2", 9}, {"p3", 9}, {"p4", 7}, {"p5", 5}},
        "p5",
        3,
@@ -80,51 +79,51 @@ TEST_P(RecordStoreTest, BoardOrderAndRanks) {
   for (const BoardCase& c : cases) {
     // Each case on a board of its own.
     const std::string board = "Case" + std::to_string(game++);
-    for (const auto& [name, score] : c.submissions) store_->submit_score(board, name, score);
-    EXPECT_EQ(store_->read_board(board, c.asking, c.top_n), c.expected) << c.what;
+    for (const auto& [name, score] : c.submissions) store_->SubmitScore(board, name, score);
+    EXPECT_EQ(store_->ReadBoard(board, c.asking, c.topN), c.expected) << c.what;
   }
 }
 
 TEST_P(RecordStoreTest, BoardsAreKeptPerGame) {
-  store_->submit_score("Test", "A", 10);
-  store_->submit_score("Other", "A", 99);
-  store_->submit_score("Other", "B", 5);
-  EXPECT_EQ(store_->read_board("Test", "A", 10), (record::Board{record::BoardEntry{"A", 10, 1}, {{"A", 10, 1}}}));
-  EXPECT_EQ(store_->read_board("Empty", "A", 10), record::Board{});
+  store_->SubmitScore("Test", "A", 10);
+  store_->SubmitScore("Other", "A", 99);
+  store_->SubmitScore("Other", "B", 5);
+  EXPECT_EQ(store_->ReadBoard("Test", "A", 10), (record::Board{record::BoardEntry{"A", 10, 1}, {{"A", 10, 1}}}));
+  EXPECT_EQ(store_->ReadBoard("Empty", "A", 10), record::Board{});
 }
 
 TEST_P(RecordStoreTest, RecordsCountWinsAndLossesPerGame) {
-  EXPECT_EQ(store_->read_record("Archery", "Robin"), (record::PlayerRecord{"Robin", 0, 0, 0}));
-  EXPECT_EQ(store_->add_outcome("Archery", "Robin", record::Outcome::win), (record::PlayerRecord{"Robin", 1, 0, 0}));
-  EXPECT_EQ(store_->add_outcome("Archery", "Robin", record::Outcome::lose), (record::PlayerRecord{"Robin", 1, 1, 0}));
-  EXPECT_EQ(store_->add_outcome("Archery", "Robin", record::Outcome::win), (record::PlayerRecord{"Robin", 2, 1, 0}));
-  EXPECT_EQ(store_->add_outcome("Other", "Robin", record::Outcome::lose), (record::PlayerRecord{"Robin", 0, 1, 0}));
-  EXPECT_EQ(store_->read_record("Archery", "Robin"), (record::PlayerRecord{"Robin", 2, 1, 0}));
+  EXPECT_EQ(store_->ReadRecord("Archery", "Robin"), (record::PlayerRecord{"Robin", 0, 0, 0}));
+  EXPECT_EQ(store_->AddOutcome("Archery", "Robin", record::Outcome::Win), (record::PlayerRecord{"Robin", 1, 0, 0}));
+  EXPECT_EQ(store_->AddOutcome("Archery", "Robin", record::Outcome::Lose), (record::PlayerRecord{"Robin", 1, 1, 0}));
+  EXPECT_EQ(store_->AddOutcome("Archery", "Robin", record::Outcome::Win), (record::PlayerRecord{"Robin", 2, 1, 0}));
+  EXPECT_EQ(store_->AddOutcome("Other", "Robin", record::Outcome::Lose), (record::PlayerRecord{"Robin", 0, 1, 0}));
+  EXPECT_EQ(store_->ReadRecord("Archery", "Robin"), (record::PlayerRecord{"Robin", 2, 1, 0}));
   // Names differ by their bytes alone: no case folding.
-  EXPECT_EQ(store_->read_record("Archery", "robin"), (record::PlayerRecord{"robin", 0, 0, 0}));
+  EXPECT_EQ(store_->ReadRecord("Archery", "robin"), (record::PlayerRecord{"robin", 0, 0, 0}));
 }
 
 TEST_P(RecordStoreTest, CurrentVersionIsSetAndReplaced) {
-  EXPECT_EQ(store_->current_version("Archery"), std::nullopt);
-  store_->set_version("Archery", "1.0.3");
-  store_->set_version("Other", "9");
-  EXPECT_EQ(store_->current_version("Archery"), "1.0.3");
-  store_->set_version("Archery", "1.1.0");
-  EXPECT_EQ(store_->current_version("Archery"), "1.1.0");
+  EXPECT_EQ(store_->CurrentVersion("Archery"), std::nullopt);
+  store_->SetVersion("Archery", "1.0.3");
+  store_->SetVersion("Other", "9");
+  EXPECT_EQ(store_->CurrentVersion("Archery"), "1.0.3");
+  store_->SetVersion("Archery", "1.1.0");
+  EXPECT_EQ(store_->CurrentVersion("Archery"), "1.1.0");
 }
 
 TEST_P(RecordStoreTest, DataOutlivesTheStore) {
-  if (GetParam() == Backend::memory) GTEST_SKIP() << "the memory store keeps nothing by design";
-  store_->add_outcome("Archery", "Robin", record::Outcome::win);
-  store_->submit_score("Test", "Robin", 42);
-  store_->set_version("Archery", "2.0");
-  reopen();
-  EXPECT_EQ(store_->read_record("Archery", "Robin").wins, 1);
-  EXPECT_EQ(store_->read_board("Test", "Robin", 10).own, (record::BoardEntry{"Robin", 42, 1}));
-  EXPECT_EQ(store_->current_version("Archery"), "2.0");
+  if (GetParam() == Backend::Memory) GTEST_SKIP() << "the memory store keeps nothing by design";
+  store_->AddOutcome("Archery", "Robin", record::Outcome::Win);
+  store_->SubmitScore("Test", "Robin", 42);
+  store_->SetVersion("Archery", "2.0");
+  Reopen();
+  EXPECT_EQ(store_->ReadRecord("Archery", "Robin").wins, 1);
+  EXPECT_EQ(store_->ReadBoard("Test", "Robin", 10).own, (record::BoardEntry{"Robin", 42, 1}));
+  EXPECT_EQ(store_->CurrentVersion("Archery"), "2.0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, RecordStoreTest, testing::Values(Backend::memory, Backend::sqlite, Backend::postgres),
-                         [](const auto& test) { return record_test::backend_name(test.param); });
+INSTANTIATE_TEST_SUITE_P(Drivers, RecordStoreTest, testing::Values(Backend::Memory, Backend::Sqlite, Backend::Postgres),
+                         [](const auto& test) { return record::test::BackendName(test.param); });
 
 }  // namespace

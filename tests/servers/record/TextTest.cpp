@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "archery/record/text.hpp"
-
-namespace record = archery::record;
+#include "servers/record/Text.h"
 
 namespace {
 
@@ -28,17 +26,17 @@ TEST(RecordText, Utf8Validation) {
       {"\xC3(", false},             // lead followed by a non-continuation
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(record::is_valid_utf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(record::IsValidUtf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
   }
 }
 
 TEST(RecordText, ForbiddenCharacters) {
-  EXPECT_FALSE(record::has_forbidden_characters("Robert'); DROP TABLE x;--"));
-  EXPECT_FALSE(record::has_forbidden_characters("\xEA\xB9\x80\xEA\xB6\x81\xEC\x88\x98"));
-  EXPECT_FALSE(record::has_forbidden_characters("\xC2\xA0"));  // no-break space is a character like any other
+  EXPECT_FALSE(record::HasForbiddenCharacters("Robert'); DROP TABLE x;--"));
+  EXPECT_FALSE(record::HasForbiddenCharacters("\xEA\xB9\x80\xEA\xB6\x81\xEC\x88\x98"));
+  EXPECT_FALSE(record::HasForbiddenCharacters("\xC2\xA0"));  // no-break space is a character like any other
   for (const std::string& bad : std::vector<std::string>{"a\nb", std::string("a\0b", 3), "tab\t", "del\x7F", "c1\xC2\x85",
                                 "x\xE2\x96\x92y", "x\xE2\x96\xA6y"}) {
-    EXPECT_TRUE(record::has_forbidden_characters(bad)) << testing::PrintToString(bad);
+    EXPECT_TRUE(record::HasForbiddenCharacters(bad)) << testing::PrintToString(bad);
   }
 }
 
@@ -66,32 +64,32 @@ TEST(RecordText, ScoreParsing) {
       {"1e3", std::nullopt},
       {"--5", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(record::parse_score(c.text), c.value) << '"' << c.text << '"';
+  for (const Case& c : cases) EXPECT_EQ(record::ParseScore(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(RecordText, RecordLineBytes) {
-  EXPECT_EQ(record::format_record({.name = "Robin", .wins = 12, .losses = 3, .forced_quits = 0}),
+  EXPECT_EQ(record::FormatRecord({.name = "Robin", .wins = 12, .losses = 3, .forcedQuits = 0}),
             "Robin\xE2\x96\x92" "12\xE2\x96\x92" "3\xE2\x96\x92" "0");
 }
 
 TEST(RecordText, BoardBytes) {
   const record::Board board{.own = record::BoardEntry{"Dana", 80, 4},
                             .top = {{"Ann", 100, 1}, {"Ben", 90, 2}}};
-  EXPECT_EQ(record::format_board(board),
+  EXPECT_EQ(record::FormatBoard(board),
             "Dana\xE2\x96\x92" "80\xE2\x96\x92" "4"
             "\xE2\x96\xA6" "Ann\xE2\x96\x92" "100\xE2\x96\x92" "1"
             "\xE2\x96\xA6" "Ben\xE2\x96\x92" "90\xE2\x96\x92" "2");
   // No own entry and an empty board: the not-on-board row alone, with nothing trailing.
-  EXPECT_EQ(record::format_board({}), "0\xE2\x96\x92" "0\xE2\x96\x92" "0");
+  EXPECT_EQ(record::FormatBoard({}), "0\xE2\x96\x92" "0\xE2\x96\x92" "0");
 }
 
 TEST(RecordText, ConstantTimeEqual) {
-  EXPECT_TRUE(record::constant_time_equal("s3cret", "s3cret"));
-  EXPECT_TRUE(record::constant_time_equal("", ""));
-  EXPECT_FALSE(record::constant_time_equal("s3cret", "s3creT"));
-  EXPECT_FALSE(record::constant_time_equal("s3cret", "s3cret2"));
-  EXPECT_FALSE(record::constant_time_equal("s3cret", ""));
-  EXPECT_FALSE(record::constant_time_equal(std::string("a\0", 2), "a"));  // a shorter text is no prefix match
+  EXPECT_TRUE(record::ConstantTimeEqual("s3cret", "s3cret"));
+  EXPECT_TRUE(record::ConstantTimeEqual("", ""));
+  EXPECT_FALSE(record::ConstantTimeEqual("s3cret", "s3creT"));
+  EXPECT_FALSE(record::ConstantTimeEqual("s3cret", "s3cret2"));
+  EXPECT_FALSE(record::ConstantTimeEqual("s3cret", ""));
+  EXPECT_FALSE(record::ConstantTimeEqual(std::string("a\0", 2), "a"));  // a shorter text is no prefix match
 }
 
 }  // namespace
