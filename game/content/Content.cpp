@@ -2,10 +2,12 @@
 
 #include "engine/core/World.h"
 #include "game/content/AudioMixerAsset.h"
+#include "game/content/BowTemplates.h"
 #include "game/content/FrontendAssets.h"
 #include "game/content/LoadingScene.h"
 #include "game/content/LobbyScene.h"
 #include "game/content/RangeTemplates.h"
+#include "game/content/SpectatorTemplates.h"
 #include "game/content/SplashScene.h"
 #include "game/content/TitleScene.h"
 
@@ -17,6 +19,8 @@ void Install(engine::World& world) {
   AddRangeLayers(world);
   AddRangeTemplates(world);
   AddRangeAssets(world);
+  AddSpectatorTemplates(world);
+  AddBowTemplates(world);
   // The build order: the splash is scene 0, the one the application starts with.
   auto& scenes = world.scenes();
   scenes.Register("Splash", BuildSplashScene);

@@ -1,8 +1,11 @@
 // The single-play range "PlayGame": two targets down range, the player's rig at the shooting
 // line, one computer archer per stage beside it, the panel board, the score boards, the clocks,
 // the wind display and flag, and the ground, walls and out-of-range volume that end every miss.
+#include <array>
+#include <memory>
 #include <string>
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -13,13 +16,15 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/Graphic.h"
 #include "game/content/ContentKit.h"
 #include "game/content/RangeLayout.h"
 #include "game/content/RangeTemplates.h"
+#include "game/content/SceneBindings.h"
+#include "game/content/SpectatorTemplates.h"
+#include "game/frontend/CallBackMathodManager.h"
+#include "game/frontend/CamFadeCtrl.h"
 #include "game/frontend/FadeManager.h"
 #include "game/match/CPU_Ctrl.h"
 #include "game/match/GameManager.h"
@@ -27,6 +32,8 @@
 #include "game/match/PointUpEffect.h"
 #include "game/match/ScoreBoardCtrl.h"
 #include "game/match/SoundManager.h"
+#include "game/match/SpectatorCtrl.h"
+#include "game/match/SpectatorSoundCtrl.h"
 #include "game/match/TargetCtrl.h"
 #include "game/match/TimeCountCtrl.h"
 #include "game/match/WindDisplayCtrl.h"
@@ -201,27 +208,47 @@ struct Builder {
 
   // ---- displays ------------------------------------------------------------------------------
 
-  Handle<engine::Button> PanelBoard(GameManager& gm) {
+  // The board's fixed labels, as placed in English; the board switches them to the language.
+  void Label(WorldUICtrl2& ui, size_t column, Transform& parent, Vector3 at) {
+    ui.text_Local[column] = &MakeText("Label" + std::to_string(column), &parent, ui.str_Local[0][column], at);
+  }
+
+  engine::Button& BoardButton(std::string name, Transform& parent, Vector3 at) {
+    GameObject& b = Make(std::move(name), &parent, at);
+    MakeImage("Image", &b.transform());
+    return b.AddComponent<engine::Button>();
+  }
+
+  void PanelBoard(GameManager& gm) {
     GameObject& board = Make("WorldUI", nullptr, {-1.6f, 2.6f, 4.0f});
     board.AddComponent<engine::Canvas>();
     auto& anim = board.AddComponent<engine::Animator>();
     anim.setRuntimeAnimatorController(res.Load<engine::AnimatorController>("Animators/WorldUI"));
+    auto& ui = board.AddComponent<WorldUICtrl2>();
+
     Transform& start = Make("StartUI", &board.transform()).transform();
-    MakeText("Text_Title", &start, "Start", {0, 0.4f, 0});
+    ui.text_Local[0] = &MakeText("Text_Title", &start, ui.str_Local[0][0], {0, 0.4f, 0});
     MakeText("Text_Player01_S", &start, "Player", {-0.6f, 0, 0});
     MakeText("Text_Player02_S", &start, "CPU", {0.6f, 0, 0});
     MakeImage("Image_Country02", &start, {0.6f, 0.2f, 0});
-    GameObject& startButton = Make("Button_Start", &start, {0, -0.4f, 0});
-    MakeImage("Image", &startButton.transform());
-    auto& button = startButton.AddComponent<engine::Button>();
-    Make("FirstTurnUI", &board.transform());
+    engine::Button& startButton = BoardButton("Button_Start", start, {0, -0.4f, 0});
+    OnClick(startButton, ui, "ClickStartButton");
+    OnClick(startButton, gm, "StartButton");
+
+    Transform& firstTurn = Make("FirstTurnUI", &board.transform()).transform();
+    Label(ui, 1, firstTurn, {0, 0.1f, 0});
+    Label(ui, 2, firstTurn, {0, -0.1f, 0});
 
     Transform& end = Make("EndUI", &board.transform()).transform();
     MakeText("Text_Player01_S", &end, "Player", {-0.6f, 0.4f, 0});
     MakeText("Text_Player02_S", &end, "CPU", {0.6f, 0.4f, 0});
+    Label(ui, 3, end, {0, 0.55f, 0});
+    Transform& setScore = Make("SetScore", &end).transform();
+    auto off = res.Load<engine::Sprite>("Images/Scoreboard_Icon_Off");
     for (const char* side : {"P1", "P2"}) {
-      Transform& row = Make(side, &Make("SetScore", &end).transform()).transform();
-      for (int i = 0; i < 5; ++i) MakeImage("Lamp" + std::to_string(i), &row, {0.15f * static_cast<float>(i), 0, 0});
+      Transform& row = Make(side, &setScore).transform();
+      for (int i = 0; i < 5; ++i)
+        MakeImage("Lamp" + std::to_string(i), &row, {0.15f * static_cast<float>(i), 0, 0}).setSprite(off);
     }
     auto pair = [&](const char* outer, const char* inner, Vector3 at) {
       engine::Text& shadow = MakeText(outer, &end, "", at);
@@ -232,33 +259,35 @@ struct Builder {
     pair("Text_Draw_S", "Text_Draw", {0, 0.2f, 0});
     pair("Text_Score01_S", "Text_Score01", {-0.6f, 0, 0});
     pair("Text_Score02_S", "Text_Score02", {0.6f, 0, 0});
-    auto& ui = board.AddComponent<WorldUICtrl2>();
+    // The result words' captions beside each side's lamps: Win, Draw and Lose for both.
+    for (size_t column = 4; column <= 9; ++column)
+      Label(ui, column, setScore, {column % 2 == 0 ? -0.9f : 0.9f, 0.1f * static_cast<float>((column - 4) / 2), 0});
     const char* buttons[] = {"Button_Retry", "Button_NextStage", "Button_Exit"};
+    const char* controls[] = {"RetryButton", "NextStageButton", "ClickExitButton"};
     for (int i = 0; i < 3; ++i) {
-      GameObject& b = Make(buttons[i], &end, {-0.5f + 0.5f * static_cast<float>(i), -0.4f, 0});
-      b.AddComponent<engine::Button>();
-      b.SetActive(false);
+      engine::Button& b = BoardButton(buttons[i], end, {-0.5f + 0.5f * static_cast<float>(i), -0.4f, 0});
+      OnClick(b, ui, controls[i]);
+      b.gameObject().SetActive(false);
     }
-    Handle<GameManager> manager(&gm);
-    Handle<WorldUICtrl2> panel(&ui);
-    end.Find("Button_Retry")->gameObject().GetComponent<engine::Button>()->onClick.AddListener([panel] {
-      if (panel) panel->RetryButton();
-    });
-    end.Find("Button_NextStage")->gameObject().GetComponent<engine::Button>()->onClick.AddListener([panel] {
-      if (panel) panel->NextStageButton();
-    });
-    end.Find("Button_Exit")->gameObject().GetComponent<engine::Button>()->onClick.AddListener([panel] {
-      if (panel) panel->ClickExitButton();
-    });
-    button.onClick.AddListener([manager, panel] {
-      if (panel) panel->ClickStartButton();
-      if (manager) manager->StartButton();
-    });
+
+    Transform& labels = Make("Labels", &board.transform(), {0, -0.8f, 0}).transform();
+    for (size_t column = 10; column < WorldUICtrl2::kLabelCount; ++column)
+      Label(ui, column, labels, {0.3f * static_cast<float>(column - 10) - 1.2f, 0, 0});
+
+    ExitPanel(ui, board.transform());
     ui.openSound_normal = res.Load<engine::AudioClip>("Sounds/Range/hit");
     ui.openSound_win = res.Load<engine::AudioClip>("Sounds/Range/cheer");
     ui.openSound_lose = res.Load<engine::AudioClip>("Sounds/Range/ohh");
     ui.clickButtonSound = ui.enterButtonSound = res.Load<engine::AudioClip>("Sounds/Range/catch");
-    return &button;
+  }
+
+  // The exit panel: back to the lobby, the portal, or back to the match; the menu button opens it.
+  void ExitPanel(WorldUICtrl2& ui, Transform& board) {
+    Transform& exit = Make("ExitUI", &board, {0, 0, -0.05f}).transform();
+    OnClick(BoardButton("Button_Lobby", exit, {-0.4f, 0, 0}), ui, "ClickExitButton");
+    OnClick(BoardButton("Button_Portal", exit, {0, 0, 0}), ui, "ClickOrvekUICallButton");
+    OnClick(BoardButton("Button_Close", exit, {0.4f, 0, 0}), ui, "CloseExitUI");
+    OnClick(BoardButton("Button_Menu", board, {1.4f, 0.6f, 0}), ui, "OpenExitUI");
   }
 
   Handle<ScoreBoardCtrl> ScoreBoard(std::string name, Vector3 at, bool withNames) {
@@ -309,6 +338,10 @@ struct Builder {
     ctrl.trans = &pop.transform();
     const char* images[] = {"Companion", "Digit", "SecondDigit", "Zero"};
     for (size_t i = 0; i < 4; ++i) ctrl.viewImage[i] = &MakeImage(images[i], &pop.transform());
+    // A ten is the digit 1 with a 0 beside it; a miss shows a 0 of its own.
+    auto zero = res.Load<engine::Sprite>("Images/Number/0");
+    ctrl.viewImage[2]->setSprite(zero);
+    ctrl.viewImage[3]->setSprite(zero);
     auto& anim = pop.AddComponent<engine::Animator>();
     anim.setRuntimeAnimatorController(res.Load<engine::AnimatorController>("Animators/PointUp"));
     ctrl.anim = &anim;
@@ -358,13 +391,46 @@ struct Builder {
     range.audio_Charge->setLoop(true);
   }
 
+  // The range opens black; the match controller fades the view in when the scene starts.
   void Fade() {
     GameObject& veil = Make("Fade");
-    auto& group = veil.AddComponent<engine::CanvasGroup>();
-    group.setAlpha(1);
-    auto& fade = veil.AddComponent<FadeManager>();
-    fade.fadeGroup = &group;
-    fade.alpha = 1;
+    veil.AddComponent<engine::Canvas>();
+    engine::Image& black = MakeImage("Image", &veil.transform());
+    black.setColor(Color::black());
+    veil.AddComponent<FadeManager>().Image = &black;
+  }
+
+  // The camera's own veil, which the pause menu's exit drops; clear until then.
+  void CamFade() {
+    GameObject& veil = Make("CamFade");
+    veil.AddComponent<engine::Canvas>();
+    MakeImage("BlackImage", &veil.transform()).setColor(Color::clear());
+    veil.AddComponent<CamFadeCtrl>();
+  }
+
+  // The pause menu: it scales up to open and down to close, with a way back and a way out.
+  void PauseMenu() {
+    GameObject& manager = Make("MenuManager");
+    auto& menu = manager.AddComponent<CallBackMathodManager>();
+    GameObject& panel = Make("Menu", nullptr, {-1.6f, 1.8f, 2.0f});
+    panel.AddComponent<engine::Canvas>();
+    auto& clips = panel.AddComponent<engine::Animation>();
+    clips.setPlayAutomatically(false);
+    clips.AddClip(ScaleClip("MenuSacle_Open", 0, 1));
+    clips.AddClip(ScaleClip("MenuSacle_Close", 1, 0));
+    menu.MenuOBJ = &panel;
+    OnClick(BoardButton("Button_Continue", panel.transform(), {-0.3f, 0, 0}), menu, "ClickButtonContinue");
+    OnClick(BoardButton("Button_Exit", panel.transform(), {0.3f, 0, 0}), menu, "Exit");
+    panel.SetActive(false);
+    OnClick(BoardButton("Button_Pause", manager.transform(), {0.2f, 3.2f, 4.0f}), menu, "startAniamtion", {int32_t{1}});
+  }
+
+  static std::shared_ptr<engine::AnimationClip> ScaleClip(std::string name, float from, float to) {
+    auto clip = engine::AnimationClip::Create(std::move(name), 0.25f);
+    for (auto axis : {engine::AnimatedProperty::LocalScaleX, engine::AnimatedProperty::LocalScaleY,
+                      engine::AnimatedProperty::LocalScaleZ})
+      clip->AddCurve("", axis, engine::AnimationCurve::Linear(0, from, 0.25f, to));
+    return clip;
   }
 };
 
@@ -379,6 +445,7 @@ void BuildPlayGameScene(engine::World& world, engine::Scene&) {
   gm.greenMaterial->name = "Green";
   gm.greenMaterial->color = {0.2f, 0.8f, 0.3f};
   b.Fade();
+  b.CamFade();
   b.Surroundings();
   gm.targetCtrl[0] = b.Target("Target001", range::kPlayerTarget);
   gm.targetCtrl[1] = b.Target("Target002", range::kCpuTarget);
@@ -394,12 +461,69 @@ void BuildPlayGameScene(engine::World& world, engine::Scene&) {
   gm.pointUpEff = b.PointUp("PointUp_Player");
   gm.pointUpEff2 = b.PointUp("PointUp_CPU");
   b.Flag(gm);
+  b.PauseMenu();
 }
+
+namespace {
+
+// Fifteen shirt colours, one per figure variant the crowd draws.
+std::array<std::shared_ptr<engine::Material>, 15> CrowdMaterials() {
+  std::array<std::shared_ptr<engine::Material>, 15> mats;
+  for (size_t k = 0; k < mats.size(); ++k) {
+    auto m = std::make_shared<engine::Material>();
+    m->name = "Spectator_Mat" + std::to_string(k);
+    const float t = static_cast<float>(k) / static_cast<float>(mats.size());
+    m->color = {0.3f + 0.6f * t, 0.8f - 0.5f * t, 0.4f + 0.4f * (1 - t)};
+    mats[k] = m;
+  }
+  return mats;
+}
+
+// A stand as the scene places it: its placeholder first, the crowd's values, the figures.
+SpectatorCtrl& Stand(engine::World& world, std::string name, Vector3 at, float angle) {
+  GameObject& stand = world.CreateObject(std::move(name));
+  stand.transform().setPosition(at);
+  Look(world.CreateObject("Placeholder", &stand.transform()), engine::MeshShape::Box, {0.6f, 0.6f, 0.65f},
+       {4, 0.1f, 2});
+  auto& crowd = stand.AddComponent<SpectatorCtrl>();
+  crowd.angle = angle;
+  for (size_t i = 0; i < crowd.spectatorPref.size(); ++i)
+    crowd.spectatorPref[i] = world.resources().Load<engine::ObjectTemplate>(SpectatorTemplatePath(static_cast<int>(i)));
+  crowd.mats = CrowdMaterials();
+  return crowd;
+}
+
+void CrowdVoice(engine::World& world) {
+  GameObject& voice = world.CreateObject("SpectatorSound");
+  auto& sound = voice.AddComponent<SpectatorSoundCtrl>();
+  auto& res = world.resources();
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& speaker = world.CreateObject(side < 0 ? "Speaker_Left" : "Speaker_Right", &voice.transform());
+    speaker.transform().setPosition({side * 10, 2, -3});
+    auto& source = speaker.AddComponent<engine::AudioSource>();
+    source.setPlayOnAwake(false);
+    source.setSpatialBlend(1);
+    sound.spectatorSources.emplace_back(&source);
+    sound.spectatorClip.push_back({res.Load<engine::AudioClip>("Sounds/Range/cheer"),
+                                   res.Load<engine::AudioClip>("Sounds/Range/ohh")});
+  }
+}
+
+}  // namespace
 
 void BuildRangeSurroundingsScene(engine::World& world, engine::Scene&) {
   // The stands behind the shooting line; the crowd fills them when the scene starts.
   StaticBox(world, "Stand_Left", "Map", {-12, 0.5f, -2}, {8, 1, 4}, {0.5f, 0.5f, 0.55f});
   StaticBox(world, "Stand_Right", "Map", {12, 0.5f, -2}, {8, 1, 4}, {0.5f, 0.5f, 0.55f});
+  // Behind the player the crowd sits in a curve around the shooting line; the side stands are flat.
+  Stand(world, "Spectator_Curved", {range::kRigStart.x, 0, -3.0f}, 55);
+  for (float side : {-1.0f, 1.0f}) {
+    SpectatorCtrl& flat = Stand(world, side < 0 ? "Spectator_Left" : "Spectator_Right", {side * 12, 1, -0.5f}, 0);
+    flat.sizeX = 6;
+    flat.peopleX = 6;
+    flat.peopleZ = 3;
+  }
+  CrowdVoice(world);
 }
 
 }  // namespace game::content

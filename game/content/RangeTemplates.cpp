@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/content/ContentKit.h"
+#include "game/content/TriggerStates.h"
 #include "game/match/ArrowCtrl.h"
 #include "game/match/ScopeCamCtrl.h"
 
@@ -97,16 +98,6 @@ std::shared_ptr<engine::AnimatorController> ArcherController() {
   controller->SetNextOnEnd("Shot", "Idle");
   for (const char* s : {"Idle", "Charge", "Shot"}) controller->AddAnyStateTransition(s, s);
   controller->SetDefaultState("Idle");
-  return controller;
-}
-
-std::shared_ptr<engine::AnimatorController> TriggerStates(std::string name, std::initializer_list<const char*> states) {
-  auto controller = engine::AnimatorController::Create(std::move(name));
-  for (const char* s : states) {
-    controller->AddState(s);
-    controller->AddAnyStateTransition(s, s);
-  }
-  controller->SetDefaultState(*states.begin());
   return controller;
 }
 

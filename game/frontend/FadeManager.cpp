@@ -1,42 +1,48 @@
 #include "game/frontend/FadeManager.h"
 
-#include "engine/core/GameObject.h"
-#include "game/frontend/FirstRegistered.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 
 namespace game {
 
-engine::Handle<FadeManager>& FadeManager::instance() { return engine::ClassWide<InstanceSlot>(); }
-
-void FadeManager::Awake() {
-  if (!RegisterFirst(instance(), *this)) return;
-  Apply();
+void FadeManager::StartFadeOut(float m_fadeTime) {
+  FadeManager& fade = GetInstance();
+  fade.Begin(0.0f, m_fadeTime, fade.FadeOut());
 }
 
-void FadeManager::StartFadeIn(float rate) {
-  if (auto& fade = instance()) {
-    fade->StopCoroutine("CorFade");
-    fade->StartCoroutine("CorFade", fade->CorFade(0.0f, rate));
-  }
+void FadeManager::StartFadeIn(float m_fadeTime) {
+  FadeManager& fade = GetInstance();
+  fade.Begin(1.0f, m_fadeTime, fade.FadeIn());
 }
 
-void FadeManager::StartFadeOut(float rate) {
-  if (auto& fade = instance()) {
-    fade->StopCoroutine("CorFade");
-    fade->StartCoroutine("CorFade", fade->CorFade(1.0f, rate));
-  }
+void FadeManager::Begin(float alpha, float rate, engine::Routine fade) {
+  // Two fades at once would pull the veil both ways every frame and never finish, leaving the
+  // player in the dark, so the newer one takes over.
+  StopCoroutine(fade_);
+  if (Image) Image->SetEnabled(true);
+  fadeAlpha = alpha;
+  fadeTime = rate;
+  fade_ = StartCoroutine(std::move(fade));
 }
 
-engine::Routine FadeManager::CorFade(float target, float rate) {
-  while (alpha != target) {
-    alpha = engine::Mathf::MoveTowards(alpha, target, rate * time().deltaTime());
-    Apply();
+engine::Routine FadeManager::FadeOut() {
+  while (Image && opacity() < 1) {
+    fadeAlpha += fadeTime * time().deltaTime();
+    Paint();
     co_await engine::NextFrame();
   }
 }
 
-void FadeManager::Apply() {
-  if (fadeGroup) fadeGroup->setAlpha(alpha);
+engine::Routine FadeManager::FadeIn() {
+  while (Image && opacity() > 0) {
+    fadeAlpha -= fadeTime * time().deltaTime();
+    Paint();
+    co_await engine::NextFrame();
+  }
+  if (Image) Image->SetEnabled(false);
 }
+
+void FadeManager::Paint() { Image->setColor({0, 0, 0, fadeAlpha}); }
+
+float FadeManager::opacity() const { return Image->color().a; }
 
 }  // namespace game

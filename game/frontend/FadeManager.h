@@ -1,32 +1,36 @@
 #pragma once
-// The screen fade of the range: a black veil in front of the eyes whose opacity runs to 1
-// (fade out) or to 0 (fade in) at a rate per second.
-#include "engine/core/Component.h"
+// The screen fade of the single-play range (and of the lobby's way into it): a full-view black
+// picture whose opacity runs to 1 (fade out) or to 0 (fade in) at a rate per second. After a fade
+// out the view stays black until a fade in clears it and hides the picture.
 #include "engine/core/Handle.h"
-#include "engine/core/World.h"
+#include "engine/core/Routine.h"
+#include "game/frontend/Singleton.h"
 
 namespace engine {
-class CanvasGroup;
+class Image;
 }
 
 namespace game {
 
-class FadeManager : public engine::Component {
+class FadeManager : public Singleton<FadeManager> {
  public:
-  static engine::Handle<FadeManager>& instance();
-  // Both do nothing when the scene has no fade.
-  static void StartFadeIn(float rate);
-  static void StartFadeOut(float rate);
+  // Rate 1 takes about a second. Called on the scene's fade (a bare one, which shows nothing,
+  // when the scene has none).
+  static void StartFadeOut(float m_fadeTime);
+  static void StartFadeIn(float m_fadeTime);
 
-  engine::Handle<engine::CanvasGroup> fadeGroup;
-  float alpha = 0;
-
-  void Awake() override;
+  engine::Handle<engine::Image> Image;
+  float fadeAlpha = 0;
+  float fadeTime = 0;
 
  private:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<FadeManager>> {};
-  engine::Routine CorFade(float target, float rate);
-  void Apply();
+  void Begin(float alpha, float rate, engine::Routine fade);
+  engine::Routine FadeOut();
+  engine::Routine FadeIn();
+  void Paint();
+  float opacity() const;
+
+  engine::Coroutine fade_;
 };
 
 }  // namespace game

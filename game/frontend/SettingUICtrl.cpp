@@ -1,16 +1,122 @@
 #include "game/frontend/SettingUICtrl.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Selectable.h"
 #include "game/frontend/FirstRegistered.h"
 #include "game/frontend/LobbyMainUIManager.h"
+#include "game/frontend/SoundManager_Lobby.h"
+#include "game/persistence/SettingDataCtrl.h"
 
 namespace game {
 
+namespace {
+
+// The channel fields of the settings record, in the order of the panel's toggles and sliders.
+struct Channel {
+  bool SettingInfo::*on;
+  int32_t SettingInfo::*volume;
+};
+constexpr std::array<Channel, 3> kChannels{{{&SettingInfo::isBGM, &SettingInfo::volume_bgm},
+                                            {&SettingInfo::isVoice, &SettingInfo::volume_voice},
+                                            {&SettingInfo::isEffect, &SettingInfo::volume_effect}}};
+
+bool IsChannel(int32_t volumeType) { return volumeType >= 0 && volumeType < static_cast<int32_t>(kChannels.size()); }
+
+}  // namespace
+
+const engine::MethodTable& SettingUICtrl::Methods() {
+  static const engine::MethodTable table = engine::MethodTable()
+                                               .Add("OpenUI", &SettingUICtrl::OpenUI)
+                                               .Add("CloseUI", &SettingUICtrl::CloseUI)
+                                               .Add("SetUIState", &SettingUICtrl::SetUIState)
+                                               .Add("SetQuality", &SettingUICtrl::SetQuality)
+                                               .Add("SetMute", &SettingUICtrl::SetMute)
+                                               .Add("SetVolume", &SettingUICtrl::SetVolume)
+                                               .Add("SetControl", &SettingUICtrl::SetControl);
+  return table;
+}
+
 void SettingUICtrl::Awake() { RegisterFirst(instance(), *this); }
 
-// The panel has no values of its own yet, so applying has nothing to hand on.
-void SettingUICtrl::CloseUI(bool) {
+void SettingUICtrl::Start() {
+  anim = GetComponent<engine::Animator>();
+  state = 0;
+  isOpen = false;
+  ShowFirstPage();
+}
+
+void SettingUICtrl::OpenUI() {
+  FillFromSettings();
+  if (anim) anim->SetTrigger("Open");
+  isOpen = true;
+  state = 0;
+  ShowFirstPage();
+}
+
+void SettingUICtrl::FillFromSettings() {
+  changeData = SettingDataCtrl::instance().GetSettingData();
+  // The widgets report their new values back through SetQuality, SetMute and SetVolume, which
+  // write the same values into the copy again.
+  const SettingInfo stored = changeData;
+  for (size_t i = 0; i < toggle_quality.size(); ++i)
+    if (toggle_quality[i]) toggle_quality[i]->setIsOn(static_cast<int32_t>(i) == stored.quality);
+  for (size_t c = 0; c < kChannels.size(); ++c) {
+    if (toggle_volume[c]) toggle_volume[c]->setIsOn(stored.*kChannels[c].on);
+    if (sliders[c]) sliders[c]->setValue(static_cast<float>(stored.*kChannels[c].volume));
+  }
+}
+
+void SettingUICtrl::SetUIState(int32_t set_state) {
+  if (set_state == state) return;
+  HideEveryPage();
+  ShowPage(set_state, true);
+  // The page being left stays up while the animator plays the change.
+  ShowPage(state, true);
+  if (set_state == 0 || set_state == 1) {
+    if (anim) anim->SetTrigger(set_state == 0 ? "State02" : "State03");
+    SoundManager_Lobby::GetInstance().ButtonClick();
+  }
+  state = set_state;
+}
+
+void SettingUICtrl::CloseUI(bool isApply) {
+  HideEveryPage();
+  ShowPage(state, true);
+  if (anim) anim->SetTrigger("Close");
   isOpen = false;
   LobbyMainUIManager::GetInstance().ClickAnimButton("SettingCancel");
+  if (isApply) SettingDataCtrl::instance().SetSettingData(changeData);
+}
+
+void SettingUICtrl::SetQuality(int32_t m_quality) { changeData.quality = m_quality; }
+
+void SettingUICtrl::SetMute(int32_t volumeType) {
+  if (!IsChannel(volumeType)) return;
+  const auto c = static_cast<size_t>(volumeType);
+  if (toggle_volume[c]) changeData.*kChannels[c].on = toggle_volume[c]->isOn();
+}
+
+void SettingUICtrl::SetVolume(int32_t volumeType) {
+  if (!IsChannel(volumeType)) return;
+  const auto c = static_cast<size_t>(volumeType);
+  if (sliders[c]) changeData.*kChannels[c].volume = static_cast<int32_t>(sliders[c]->value());
+}
+
+void SettingUICtrl::SetControl(int32_t) {}
+
+void SettingUICtrl::ShowFirstPage() {
+  ShowPage(0, true);
+  ShowPage(1, false);
+}
+
+void SettingUICtrl::HideEveryPage() {
+  for (int32_t i = 0; i < static_cast<int32_t>(groupGOs.size()); ++i) ShowPage(i, false);
+}
+
+void SettingUICtrl::ShowPage(int32_t page, bool shown) {
+  if (page < 0 || page >= static_cast<int32_t>(groupGOs.size())) return;
+  if (engine::GameObject* go = groupGOs[static_cast<size_t>(page)].get()) go->SetActive(shown);
 }
 
 }  // namespace game

@@ -5,7 +5,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Graphic.h"
 #include "game/match/GameManager.h"
 
 namespace game {

@@ -2,15 +2,16 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include <optional>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "game/frontend/FirstRegistered.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Graphic.h"
 #include "game/frontend/AudioMixerCtrl.h"
+#include "game/frontend/FirstRegistered.h"
 #include "game/frontend/GameDataCtrl.h"
 #include "game/frontend/LoadingSceneManager.h"
 #include "game/frontend/LocalizingManager.h"
@@ -22,7 +23,9 @@ namespace game {
 
 using Language = LocalizingManager::GameLanguageState;
 
-const std::array<std::array<const char*, 19>, 3> WorldUICtrl2::kLabels = {{
+namespace {
+
+const std::array<std::array<std::string, WorldUICtrl2::kLabelCount>, 3> kBoardLabels = {{
     {"Start", "Touch the Screen", "Touch the Screen", "Score", "Win", "Win", "Draw", "Draw", "Lose", "Lose",
      "SET PTS", "WIND", "TIME", "Help", "Loading", "Aiming", "Fire", "Take off the touch", "Take off the touch"},
     {"게임시작", "화면을 터치하세요", "화면을 터치하세요", "점수", "승리", "승리", "무승부", "무승부", "패배", "패배",
@@ -30,8 +33,6 @@ const std::array<std::array<const char*, 19>, 3> WorldUICtrl2::kLabels = {{
     {"开始游戏", "拉动扳机", "拉动扳机", "比分", "胜利", "胜利", "平局", "平局", "失败", "失败", "总分", "风", "时间",
      "助词", "装填", "瞄准", "发射", "请打开触屏", "请打开触屏"},
 }};
-
-namespace {
 
 // Row of the caption tables for a language, or -1 when the scene's own texts stay.
 int RowFor(Language language) {
@@ -74,6 +75,8 @@ engine::Text* TextAt(engine::Transform& root, std::string_view path) {
 
 }  // namespace
 
+WorldUICtrl2::WorldUICtrl2() : str_Local(kBoardLabels) {}
+
 engine::Handle<WorldUICtrl2>& WorldUICtrl2::instance() { return engine::ClassWide<InstanceSlot>(); }
 
 const engine::MethodTable& WorldUICtrl2::Methods() {
@@ -112,8 +115,8 @@ void WorldUICtrl2::Awake() {
 void WorldUICtrl2::Start() {
   int row = RowFor(CurrentLanguage());
   if (row < 0) return;
-  for (size_t j = 0; j < text_Local.size() && j < kLabels[0].size(); ++j)
-    if (text_Local[j]) text_Local[j]->setText(kLabels[static_cast<size_t>(row)][j]);
+  for (size_t j = 0; j < text_Local.size(); ++j)
+    if (text_Local[j]) text_Local[j]->setText(str_Local[static_cast<size_t>(row)][j]);
 }
 
 // ---- panels -----------------------------------------------------------------------------------
@@ -152,11 +155,10 @@ void WorldUICtrl2::FindPanelParts() {
   player02_name[0] = TextAt(board, "StartUI/Text_Player02_S");
   player02_name[1] = TextAt(board, "EndUI/Text_Player02_S");
   auto& gm = GameManager::instance();
-  engine::Transform* scoreBoard = scoreBoardObject ? &scoreBoardObject->transform() : nullptr;
-  if (!scoreBoard && gm && gm->scoreBoard[0]) scoreBoard = &gm->scoreBoard[0]->transform();
-  if (scoreBoard) {
-    player01_name[2] = TextAt(*scoreBoard, "Image/Player/Name");
-    player02_name[2] = TextAt(*scoreBoard, "Image/CPU/Name");
+  if (gm && gm->scoreBoard[0]) {
+    engine::Transform& scoreBoard = gm->scoreBoard[0]->transform();
+    player01_name[2] = TextAt(scoreBoard, "Image/Player/Name");
+    player02_name[2] = TextAt(scoreBoard, "Image/CPU/Name");
   }
   if (engine::Transform* t = board.Find("StartUI/Image_Country02")) userImage[0] = t->gameObject().GetComponent<engine::Image>();
   auto lamps = [&](std::string_view path, std::array<engine::Handle<engine::Image>, 5>& out) {
@@ -215,8 +217,8 @@ void WorldUICtrl2::SetScoreLight(int scoreP, int scoreC, std::array<engine::Hand
   }
 }
 
-void WorldUICtrl2::OpenEndUI(int, int, int pointScore_1p, int pointScore_2p, int totalScore_1p, int totalScore_2p,
-                             int arrowCount) {
+void WorldUICtrl2::OpenEndUI(int gameScore_1p, int gameScore_2p, int pointScore_1p, int pointScore_2p,
+                             int totalScore_1p, int totalScore_2p, int arrowCount) {
   isSetStart = false;
   if (auto& gm = GameManager::instance()) {
     gm->playerScore = 0;
@@ -235,16 +237,11 @@ void WorldUICtrl2::OpenEndUI(int, int, int pointScore_1p, int pointScore_2p, int
 
   Outcome outcome = Decide(totalScore_1p, totalScore_2p, arrowCount);
   if (outcome == Outcome::NextSet)
-    ShowSetResult(pointScore_1p, pointScore_2p, arrowCount);
+    pointScore(gameScore_1p, gameScore_2p, pointScore_1p, pointScore_2p, totalScore_1p, totalScore_2p, arrowCount);
   else
     EndMatch(outcome, totalScore_1p);
   if (openSource) openSource->Play();
   Trigger("Open_End");
-}
-
-void WorldUICtrl2::pointScore(int gameScore_1p, int gameScore_2p, int pointScore_1p, int pointScore_2p,
-                              int totalScore_1p, int totalScore_2p, int arrowCount) {
-  OpenEndUI(gameScore_1p, gameScore_2p, pointScore_1p, pointScore_2p, totalScore_1p, totalScore_2p, arrowCount);
 }
 
 void WorldUICtrl2::EndMatch(Outcome outcome, int P) {
@@ -287,7 +284,7 @@ void WorldUICtrl2::EndMatch(Outcome outcome, int P) {
   }
 }
 
-void WorldUICtrl2::ShowSetResult(int pointScore_1p, int pointScore_2p, int arrowCount) {
+void WorldUICtrl2::pointScore(int, int, int pointScore_1p, int pointScore_2p, int, int, int arrowCount) {
   std::string n = std::to_string(arrowCount / 3);
   if (pointScore_1p > pointScore_2p) {
     if (auto w = Pick(kSetWon, n)) WriteWord(text_win, *w);

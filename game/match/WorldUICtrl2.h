@@ -4,7 +4,6 @@
 #include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -28,7 +27,7 @@ class WorldUICtrl2 : public engine::Component {
   enum class Outcome { NextSet, Won, Lost, Drawn };
   // The match-end rule, with P and C the set points after the set that ended at `arrowCount`.
   static Outcome Decide(int P, int C, int arrowCount);
-  static const std::array<std::array<const char*, 19>, 3> kLabels;
+  static constexpr size_t kLabelCount = 19;
 
   static engine::Handle<WorldUICtrl2>& instance();
 
@@ -47,12 +46,14 @@ class WorldUICtrl2 : public engine::Component {
   bool isInviteUI = false;
   engine::Handle<engine::AudioSource> openSource;
   std::shared_ptr<engine::AudioClip> openSound_normal, openSound_win, openSound_lose;
-  std::vector<engine::Handle<engine::Text>> text_Local;
+  std::array<engine::Handle<engine::Text>, kLabelCount> text_Local;
+  // Row 0 English, row 1 Korean, row 2 Chinese; column j is the text of text_Local[j].
+  std::array<std::array<std::string, kLabelCount>, 3> str_Local;
   bool isOnceUI = false;
   std::shared_ptr<engine::AudioClip> enterButtonSound, clickButtonSound;
   engine::Handle<engine::AudioSource> buttonSource;
-  // Scene content: the score board whose name texts SetData fills.
-  engine::Handle<engine::GameObject> scoreBoardObject;
+
+  WorldUICtrl2();
 
   void Awake() override;
   void Start() override;
@@ -87,7 +88,6 @@ class WorldUICtrl2 : public engine::Component {
   void ShowWord(std::array<engine::Handle<engine::Text>, 2>& word, bool shown);
   void WriteWord(std::array<engine::Handle<engine::Text>, 2>& word, const std::string& text);
   void EndMatch(Outcome outcome, int P);
-  void ShowSetResult(int pointScore_1p, int pointScore_2p, int arrowCount);
 };
 
 }  // namespace game

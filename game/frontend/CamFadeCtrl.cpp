@@ -1,0 +1,67 @@
+#include "game/frontend/CamFadeCtrl.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
+#include "game/frontend/FirstRegistered.h"
+
+namespace game {
+
+namespace {
+// The view clears quickly when a scene opens with the veil down.
+constexpr float kFadeOnAwakeRate = 0.35f;
+}  // namespace
+
+engine::Handle<CamFadeCtrl>& CamFadeCtrl::instance() { return engine::ClassWide<InstanceSlot>(); }
+
+const engine::MethodTable& CamFadeCtrl::Methods() {
+  static const engine::MethodTable table = engine::MethodTable()
+                                               .Add("StartFadeIn", &CamFadeCtrl::StartFadeIn)
+                                               .Add("StartFadeOut", &CamFadeCtrl::StartFadeOut);
+  return table;
+}
+
+void CamFadeCtrl::Awake() { RegisterFirst(instance(), *this); }
+
+void CamFadeCtrl::Start() {
+  if (transform().childCount() > 0) blackImage = transform().GetChild(0).gameObject().GetComponent<engine::Image>();
+  if (!blackImage) {
+    engine::Log::Errorf("CamFadeCtrl \"{}\": its first child carries no picture; the view cannot fade", name());
+    return;
+  }
+  blackImage->SetEnabled(true);
+  if (FadeOnAwake) StartFadeIn(kFadeOnAwakeRate);
+}
+
+void CamFadeCtrl::StartFadeIn(float m_fadeTime) { Begin(1.0f, m_fadeTime, FadeIn()); }
+
+void CamFadeCtrl::StartFadeOut(float m_fadeTime) { Begin(0.0f, m_fadeTime, FadeOut()); }
+
+void CamFadeCtrl::Begin(float alpha, float rate, engine::Routine fade) {
+  StopCoroutine(fadeCoroutine);
+  if (blackImage) blackImage->SetEnabled(true);
+  fadeAlpha = alpha;
+  fadeTime = rate;
+  fadeCoroutine = StartCoroutine(std::move(fade));
+}
+
+engine::Routine CamFadeCtrl::FadeIn() {
+  while (blackImage && blackImage->color().a > 0) {
+    Paint();
+    fadeAlpha -= fadeTime * time().deltaTime();
+    co_await engine::NextFrame();
+  }
+  if (blackImage) blackImage->SetEnabled(false);
+}
+
+engine::Routine CamFadeCtrl::FadeOut() {
+  while (blackImage && blackImage->color().a < 1) {
+    Paint();
+    fadeAlpha += fadeTime * time().deltaTime();
+    co_await engine::NextFrame();
+  }
+}
+
+void CamFadeCtrl::Paint() { blackImage->setColor({0, 0, 0, fadeAlpha}); }
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#include "game/frontend/SoundManager_Lobby.h"
+
+#include "engine/audio/AudioSource.h"
+
+namespace game {
+
+const engine::MethodTable& SoundManager_Lobby::Methods() {
+  static const engine::MethodTable table = engine::MethodTable()
+                                               .Add("ButtonFocus", &SoundManager_Lobby::ButtonFocus)
+                                               .Add("ButtonClick", &SoundManager_Lobby::ButtonClick)
+                                               .Add("ButtonFail", &SoundManager_Lobby::ButtonFail)
+                                               .Add("ButtonCount", &SoundManager_Lobby::ButtonCount);
+  return table;
+}
+
+void SoundManager_Lobby::ButtonFocus() { PlayFromStart(audioClip_Focus); }
+void SoundManager_Lobby::ButtonClick() { PlayFromStart(audioClip_Click); }
+void SoundManager_Lobby::ButtonFail() { PlayFromStart(audioClip_Fail); }
+void SoundManager_Lobby::ButtonCount() { PlayFromStart(audioClip_Count); }
+
+void SoundManager_Lobby::PlayFromStart(const std::shared_ptr<engine::AudioClip>& clip) {
+  engine::AudioSource* source = audioSource_Button.get();
+  if (!source) return;
+  source->setClip(clip);
+  source->setTime(0);
+  source->Play();
+}
+
+}  // namespace game
