@@ -1,0 +1,98 @@
+#pragma once
+// The game's real content in a world of its own, on a data folder of its own, opened at the
+// lobby with the player already recentred (the gate has its own tests).
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/BuildConfig.h"
+#include "engine/platform/PersistentData.h"
+#include "game/content/Content.h"
+#include "game/frontend/GameDataCtrl.h"
+
+namespace game::testing {
+
+class DataFolder {
+ public:
+  DataFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "archery-lobby-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~DataFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The mixer's level at volume 10 in these tests, so that levels read as plain numbers.
+inline constexpr float kMaxVolumeDb = 6.0f;
+
+class ContentWorld {
+  DataFolder data_;  // made before the world uses it, removed after the world is gone
+
+ public:
+  ContentWorld() {
+    world.Service<engine::PersistentData>().SetOverride(data_.path());
+    world.Service<engine::BuildConfig>().settings.mixerMaxVolumeDb = kMaxVolumeDb;
+    content::Install(world);
+  }
+
+  engine::World world;
+
+  const std::filesystem::path& dataFolder() const { return data_.path(); }
+  void Step(int frames = 1, float frameSeconds = 0.02f) {
+    for (int i = 0; i < frames; ++i) world.Step(frameSeconds);
+  }
+  void StepSeconds(float seconds) { Step(static_cast<int>(seconds / 0.02f + 0.5f)); }
+  void Load(const char* scene) {
+    world.scenes().LoadScene(scene);
+    Step();
+  }
+  // "Root/Child/...": the root must be active, the rest may be hidden.
+  engine::Transform& Find(std::string_view path) {
+    const size_t slash = path.find('/');
+    engine::GameObject* root = world.Find(path.substr(0, slash));
+    engine::Transform* found = !root ? nullptr
+                               : slash == std::string_view::npos ? &root->transform()
+                                                                 : root->transform().Find(path.substr(slash + 1));
+    if (!found) throw std::runtime_error("no scene object at " + std::string(path));
+    return *found;
+  }
+  template <class T>
+  T& At(std::string_view path) {
+    T* c = Find(path).gameObject().GetComponent<T>();
+    if (!c) throw std::runtime_error("nothing of that kind at " + std::string(path));
+    return *c;
+  }
+
+ private:
+  engine::World::Scope scope_{world};
+};
+
+// The lobby, recentred.
+struct LobbyWorld : ContentWorld {
+  LobbyWorld() {
+    Load("Lobby");
+    GameDataCtrl::instance()->isResetUI = true;
+  }
+};
+
+}  // namespace game::testing

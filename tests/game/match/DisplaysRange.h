@@ -1,0 +1,87 @@
+#pragma once
+// The range "PlayGame" with the game's real content, at a chosen stage and system language, on
+// a data folder of its own, for the tests of what the range shows.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/PersistentData.h"
+#include "game/content/Content.h"
+#include "game/frontend/GameDataCtrl.h"
+#include "game/match/GameManager.h"
+#include "game/match/WorldUICtrl2.h"
+
+namespace game::testing {
+
+class DisplaysDataFolder {
+ public:
+  DisplaysDataFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "archery-displays-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~DisplaysDataFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  DisplaysDataFolder(const DisplaysDataFolder&) = delete;
+  DisplaysDataFolder& operator=(const DisplaysDataFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct DisplaysOptions {
+  int stage = 2;
+  engine::SystemLanguage language = engine::SystemLanguage::English;
+};
+
+class DisplaysRange {
+  DisplaysDataFolder data_;  // made before the world uses it, removed after the world is gone
+
+ public:
+  explicit DisplaysRange(DisplaysOptions options = {}) {
+    world.Service<engine::PersistentData>().SetOverride(data_.path());
+    world.Service<engine::Device>().SetSystemLanguage(options.language);
+    content::Install(world);
+    world.CreateObject("GameDataCtrl").AddComponent<GameDataCtrl>().SetLevel(options.stage);
+    world.scenes().LoadScene("PlayGame");
+    Step(2);
+  }
+
+  engine::World world;
+
+  GameManager& gm() const { return *GameManager::instance(); }
+  WorldUICtrl2& board() const { return *WorldUICtrl2::instance(); }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) world.Step(0.02f);
+  }
+  void StepSeconds(float seconds) { Step(static_cast<int>(seconds / 0.02f + 0.5f)); }
+  // "Root/Child/...": the root must be active, the rest may be hidden.
+  engine::Transform& Find(std::string_view path) {
+    const size_t slash = path.find('/');
+    engine::GameObject* root = world.Find(path.substr(0, slash));
+    engine::Transform* found = !root ? nullptr
+                               : slash == std::string_view::npos ? &root->transform()
+                                                                 : root->transform().Find(path.substr(slash + 1));
+    if (!found) throw std::runtime_error("no scene object at " + std::string(path));
+    return *found;
+  }
+  template <class T>
+  T& At(std::string_view path) {
+    T* c = Find(path).gameObject().template GetComponent<T>();
+    if (!c) throw std::runtime_error("nothing of that kind at " + std::string(path));
+    return *c;
+  }
+
+ private:
+  engine::World::Scope scope_{world};
+};
+
+}  // namespace game::testing
