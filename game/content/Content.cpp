@@ -4,12 +4,9 @@
 #include "game/content/AudioMixerAsset.h"
 #include "game/content/BowTemplates.h"
 #include "game/content/FrontendAssets.h"
-#include "game/content/LoadingScene.h"
-#include "game/content/LobbyScene.h"
 #include "game/content/RangeTemplates.h"
 #include "game/content/SpectatorTemplates.h"
-#include "game/content/SplashScene.h"
-#include "game/content/TitleScene.h"
+#include "game/content/Scenes.h"
 
 namespace game::content {
 

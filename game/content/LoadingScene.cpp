@@ -1,4 +1,4 @@
-#include "game/content/LoadingScene.h"
+#include "game/content/Scenes.h"
 
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"

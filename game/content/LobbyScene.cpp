@@ -1,4 +1,4 @@
-#include "game/content/LobbyScene.h"
+#include "game/content/Scenes.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"

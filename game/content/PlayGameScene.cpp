@@ -21,6 +21,7 @@
 #include "game/content/ContentKit.h"
 #include "game/content/RangeLayout.h"
 #include "game/content/RangeTemplates.h"
+#include "game/content/Scenes.h"
 #include "game/content/SceneBindings.h"
 #include "game/content/SpectatorTemplates.h"
 #include "game/frontend/CallBackMathodManager.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The single-play range's templates, pictures, sounds and animations, and its two scenes.
+// The single-play range's templates, pictures, sounds and animations.
 namespace engine {
 class Scene;
 class World;
@@ -15,8 +15,5 @@ inline constexpr int kCameraLayer = 10;
 void AddRangeLayers(engine::World& world);
 void AddRangeTemplates(engine::World& world);
 void AddRangeAssets(engine::World& world);
-void BuildPlayGameScene(engine::World& world, engine::Scene& scene);
-// The range's surroundings, loaded on top of "PlayGame".
-void BuildRangeSurroundingsScene(engine::World& world, engine::Scene& scene);
 
 }  // namespace game::content

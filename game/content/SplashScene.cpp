@@ -1,4 +1,4 @@
-#include "game/content/SplashScene.h"
+#include "game/content/Scenes.h"
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

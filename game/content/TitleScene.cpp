@@ -1,4 +1,4 @@
-#include "game/content/TitleScene.h"
+#include "game/content/Scenes.h"
 
 #include "engine/core/World.h"
 #include "game/frontend/TitleCtrl.h"

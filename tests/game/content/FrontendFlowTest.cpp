@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/content/FrontendAssets.h"
-#include "game/content/LoadingScene.h"
-#include "game/content/LobbyScene.h"
-#include "game/content/SplashScene.h"
-#include "game/content/TitleScene.h"
+#include "engine/platform/PersistentData.h"
+#include "game/content/Content.h"
 #include "game/frontend/GameDataCtrl.h"
 #include "game/frontend/LocalizingManager.h"
 
@@ -14,13 +13,14 @@ namespace game {
 namespace {
 
 TEST(FrontendFlow, TheRealScenesRunFromTheSplashThroughTitleToTheLobby) {
+  // The lobby reads the saved progress and settings: keep them out of the user's own folder.
+  auto folder = std::filesystem::temp_directory_path() /
+                ("archery-flow-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 std::to_string(reinterpret_cast<uintptr_t>(&folder)));
   engine::World world;
   engine::World::Scope scope(world);
-  content::AddFrontendAssets(world);
-  world.scenes().Register("Splash", content::BuildSplashScene);
-  world.scenes().Register("Title", content::BuildTitleScene);
-  world.scenes().Register("Lobby", content::BuildLobbyScene);
-  world.scenes().Register("Loading", content::BuildLoadingScene);
+  world.Service<engine::PersistentData>().SetOverride(folder);
+  content::Install(world);
 
   engine::LogCapture log;
   world.scenes().LoadScene(0);
@@ -35,6 +35,7 @@ TEST(FrontendFlow, TheRealScenesRunFromTheSplashThroughTitleToTheLobby) {
   EXPECT_TRUE(GameDataCtrl::instance()->ResetUI->activeInHierarchy());
   EXPECT_TRUE(GameDataCtrl::instance()->sprite_default_P1);
   EXPECT_TRUE(LocalizingManager::Instance());
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

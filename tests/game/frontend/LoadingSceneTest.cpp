@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "game/content/LoadingScene.h"
+#include "game/content/Scenes.h"
 #include "game/frontend/LoadingCtrl.h"
 #include "game/frontend/LoadingRatation.h"
 #include "game/frontend/LoadingSceneManager.h"

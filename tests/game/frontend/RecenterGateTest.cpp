@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/HeadsetRig.h"
 #include "game/content/FrontendAssets.h"
-#include "game/content/LobbyScene.h"
+#include "game/content/Scenes.h"
 #include "game/frontend/GameDataCtrl.h"
 #include "game/frontend/LobbyMainUIManager.h"
 

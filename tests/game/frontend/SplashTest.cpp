@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/content/FrontendAssets.h"
-#include "game/content/SplashScene.h"
+#include "game/content/Scenes.h"
 
 namespace game {
 namespace {
