@@ -7,7 +7,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libsqlite3-dev sqlite3 libpq-dev postgresql libenet-dev libsodium-dev libstb-dev
-  libglfw3-dev libgl-dev libspdlog-dev libfmt-dev libcli11-dev
+  libglfw3-dev libgl-dev libgl1-mesa-dri libsdl2-dev fonts-nanum fonts-wqy-microhei espeak-ng
+  libspdlog-dev libfmt-dev libcli11-dev
   curl xvfb xauth wrk
 )
 

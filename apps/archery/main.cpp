@@ -6,10 +6,12 @@
 #include <csignal>
 #include <iostream>
 
+#include "apps/archery/DesktopSession.h"
 #include "apps/archery/GameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PlatformCommandLine.h"
+#include "engine/render/DesktopWindow.h"
 #include "game/autoplay/AutoPlay.h"
 #include "game/content/Content.h"
 #include "game/frontend/WebTextureDownloader.h"
@@ -17,6 +19,41 @@
 namespace {
 std::atomic<bool> interrupted{false};
 void OnSignal(int) { interrupted = true; }
+
+// Steps the frames without drawing them, then draws the last one into the picture file.
+int TakeScreenshot(engine::World& world, const app::DesktopSession::Options& view, app::LoopOptions loop,
+                   const std::string& file) {
+  std::string error;
+  auto session = app::DesktopSession::Open(world, view, &error);
+  if (!session) {
+    std::cerr << "archery: cannot take a screenshot: " << error << "\n";
+    return 1;
+  }
+  if (loop.fixedFrameTime <= 0) loop.fixedFrameTime = 1.0f / static_cast<float>(loop.targetFrameRate);
+  if (loop.maxFrames < 1) loop.maxFrames = 1;
+  app::LoopOptions steps = loop;
+  steps.maxFrames = loop.maxFrames - 1;
+  app::RunFrames(world, steps, [] { return interrupted.load(); }, [&](float seconds) { session->Frame(seconds, false); });
+  session->Frame(loop.fixedFrameTime, true);
+  if (!session->WritePng(file)) {
+    std::cerr << "archery: cannot write the screenshot to " << file << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+// The window when there is a display and it opens; without one the game runs as it does headless.
+void Play(engine::World& world, const app::DesktopSession::Options& view, const app::LoopOptions& loop, bool headless) {
+  if (!headless && engine::DesktopWindow::DisplayAvailable()) {
+    std::string error;
+    if (auto session = app::DesktopSession::Open(world, view, &error)) {
+      session->Run(loop, [] { return interrupted.load(); });
+      return;
+    }
+    engine::Log::Warningf("No window ({}); running without one", error);
+  }
+  app::RunLoop(world, loop, [] { return interrupted.load(); });
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -25,7 +62,15 @@ int main(int argc, char** argv) {
   bool verbose = false;
   std::string scene;
   app::LoopOptions loop;
-  cli.add_flag("--headless", headless, "Run without a window (the only mode until the desktop window exists)");
+  cli.add_flag("--headless", headless, "Run without a window even when there is a display");
+  std::string screenshot;
+  app::DesktopSession::Options view;
+  cli.add_option("--screenshot", screenshot,
+                 "Run --frames frames off-screen (at --frame-time, default 1/72 s each) and write the last as a PNG file");
+  cli.add_option("--width", view.width, "Width of the window or screenshot in pixels")->check(CLI::Range(64, 8192));
+  cli.add_option("--height", view.height, "Height of the window or screenshot in pixels")->check(CLI::Range(64, 8192));
+  bool mute = false;
+  cli.add_flag("--mute", mute, "No sound even when the machine has an audio device");
   cli.add_option("--frames", loop.maxFrames, "Stop after this many frames (default: run until the game quits)")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--scene", scene, "Start at this scene instead of the first scene of the build");
@@ -47,7 +92,7 @@ int main(int argc, char** argv) {
   engine::PlatformCommandLine platform;
   platform.AddOptions(cli);
   CLI11_PARSE(cli, argc, argv);
-  (void)headless;
+  view.sound = !mute;
 
   engine::Log::SetMinimumLevel(verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
   std::signal(SIGINT, OnSignal);
@@ -87,6 +132,11 @@ int main(int argc, char** argv) {
   } else {
     world.scenes().LoadScene(scene);
   }
-  app::RunLoop(world, loop, [] { return interrupted.load(); });
+  if (!screenshot.empty()) {
+    view.visible = false;
+    view.sound = false;
+    return TakeScreenshot(world, view, loop, screenshot);
+  }
+  Play(world, view, loop, headless);
   return 0;
 }

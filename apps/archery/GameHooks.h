@@ -1,0 +1,18 @@
+#pragma once
+// What the desktop window needs to know of the game that the engine cannot: the veils that fade
+// the view, the bow's sight, and where the build put the spoken score numbers.
+#include <string>
+
+#include "engine/render/SceneRenderer.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+engine::SceneRenderer::Hooks GameHooks(engine::World& world);
+// A folder of "<clip name>.wav" files, empty when the build made none.
+std::string SpokenNumbersFolder();
+
+}  // namespace app

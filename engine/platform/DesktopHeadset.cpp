@@ -1,0 +1,74 @@
+#include "engine/platform/DesktopHeadset.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+DesktopHeadset::DesktopHeadset(World& world, float verticalFov)
+    : world_(world), input_(world.Service<Input>()), rig_(world.Service<HeadsetRig>()), fov_(verticalFov) {}
+
+void DesktopHeadset::Update(const Controls& controls, float seconds) {
+  FeedInput(controls);
+  TurnHead(controls);
+  Recenter(controls, seconds);
+  PoseController(controls);
+  lastPointer_ = controls.pointer;
+  hadPointer_ = true;
+}
+
+void DesktopHeadset::FeedInput(const Controls& c) {
+  input_.SetScreenSize(c.width, c.height);
+  input_.SetPointer(c.pointer);
+  input_.SetButton(0, c.leftButton);
+  for (size_t k = 0; k < c.keys.size(); ++k) input_.SetKey(static_cast<KeyCode>(k), c.keys[k]);
+}
+
+void DesktopHeadset::TurnHead(const Controls& c) {
+  if (c.rightButton && hadPointer_) {
+    Vector2 d = c.pointer - lastPointer_;
+    yaw_ += d.x * kTurnPerPixel;
+    pitch_ = Mathf::Clamp(pitch_ - d.y * kTurnPerPixel, -80.0f, 80.0f);
+  }
+  rig_.SetHeadPose(Vector3::zero(), Quaternion::Euler(pitch_, yaw_, 0));
+}
+
+void DesktopHeadset::Recenter(const Controls& c, float seconds) {
+  if (!c.recenterKey) {
+    recenterHeld_ = 0;
+    recenterSent_ = false;
+    return;
+  }
+  recenterHeld_ += seconds;
+  if (recenterHeld_ >= kRecenterHoldSeconds && !recenterSent_) {
+    // One recentring per hold, however long the key stays down.
+    rig_.RequestRecenter();
+    recenterSent_ = true;
+  }
+}
+
+void DesktopHeadset::PoseController(const Controls& c) {
+  atQuiver_ = c.quiverKey || c.pointer.y < kQuiverZone * static_cast<float>(c.height);
+  rig_.SetControllerPose(atQuiver_ ? QuiverPoint() : kRestPosition, PointerDirection(c));
+}
+
+Vector3 DesktopHeadset::QuiverPoint() const {
+  // The rig is the head's parent; its quiver says where the hand must come to take an arrow.
+  const GameObject* head = world_.FindWithTag("MainCamera");
+  const Transform* rig = head ? head->transform().parent() : nullptr;
+  const Transform* catchPoint = rig ? rig->Find("QuiverBelt/CatchPoint") : nullptr;
+  return catchPoint ? rig->InverseTransformPoint(catchPoint->position()) : kHipPosition;
+}
+
+Quaternion DesktopHeadset::PointerDirection(const Controls& c) const {
+  // The bow points along the ray from the eye through the pointer, turned with the head.
+  float t = std::tan(fov_ * Mathf::Deg2Rad * 0.5f);
+  float aspect = c.height > 0 ? static_cast<float>(c.width) / static_cast<float>(c.height) : 1.0f;
+  float nx = c.width > 0 ? 2 * c.pointer.x / static_cast<float>(c.width) - 1 : 0;
+  float ny = c.height > 0 ? 2 * c.pointer.y / static_cast<float>(c.height) - 1 : 0;
+  Vector3 local{nx * t * aspect, ny * t, 1};
+  return Quaternion::Euler(pitch_, yaw_, 0) * Quaternion::LookRotation(local);
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// Draws one world as a person at the desk sees it: every loaded scene (the kept objects too) from
+// the head of the player's rig, the panels with their texts, the sight's mark and a scope picture
+// looking along the bow's sight, and the screen fade over all of it. Needs a current OpenGL 3.3
+// context (the desktop window's).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/CanvasPass.h"
+#include "engine/render/EffectPass.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/MeshPass.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/QuadBatch.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/ViewCamera.h"
+
+namespace engine {
+
+class Transform;
+class World;
+
+class SceneRenderer {
+ public:
+  // The parts of a scene that only the game knows; each may be left empty.
+  struct Hooks {
+    // Opacity of the screen fade, 0 (clear) to 1 (black).
+    std::function<float()> fade;
+    // The bow's sight: where the scope picture looks from and along.
+    std::function<const Transform*()> sight;
+  };
+  static constexpr float kScopeFov = 4.0f;
+  static constexpr Color kSky{0.55f, 0.72f, 0.92f, 1};
+
+  // Logs a clear error when a font is missing; text in a missing script is then drawn as boxes.
+  explicit SceneRenderer(Hooks hooks = {});
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  void Render(const World& world, OffscreenTarget& target);
+
+  // From the last Render.
+  const ViewCamera& camera() const { return camera_; }
+  const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
+  const FontLibrary& fonts() const { return fonts_; }
+  const std::string& fontError() const { return fontError_; }
+  // Where the scope picture sits, pixels from the bottom-left corner; empty without a sight.
+  Rect scopeViewport() const { return scope_; }
+
+ private:
+  void Clear();
+  void DrawWorld(const World& world, const ViewCamera& camera, std::vector<DrawnText>* record);
+  void DrawSightMark(const Transform& sight);
+  void DrawScope(const World& world, const Transform& sight, const OffscreenTarget& target);
+  void DrawFade(const OffscreenTarget& target);
+  void Bar(float x, float y, float w, float h, const Color& color);
+
+  Hooks hooks_;
+  FontLibrary fonts_;
+  std::string fontError_;
+  TextureCache textures_;
+  QuadBatch batch_;
+  GlyphAtlas atlas_;
+  MeshPass meshes_;
+  EffectPass effects_;
+  CanvasPass canvases_;
+  ViewCamera camera_;
+  std::vector<DrawnText> drawnTexts_;
+  Rect scope_;
+};
+
+}  // namespace engine

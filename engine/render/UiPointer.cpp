@@ -1,0 +1,69 @@
+#include "engine/render/UiPointer.h"
+
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/WidgetPlacement.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+namespace {
+
+template <class F>
+void Guarded(const char* what, F&& call) {
+  try {
+    call();
+  } catch (const std::exception& e) {
+    Log::Errorf("Pointer {}: {}", what, e.what());
+  }
+}
+
+}  // namespace
+
+Selectable* UiPointer::ControlUnder(const World& world, const ViewCamera& camera, Vector2 pointer) {
+  Ray3 ray = camera.ScreenRay(pointer);
+  Selectable* best = nullptr;
+  float bestDistance = 0;
+  int bestOrder = 0;
+  for (Graphic* g : world.FindObjectsOfType<Graphic>()) {
+    if (!g->IsHittable(pointer)) continue;
+    auto quad = WidgetPlacement::Place(*g);
+    if (!quad) continue;
+    auto hit = WidgetPlacement::Intersect(*quad, ray);
+    if (!hit) continue;
+    int order = g->canvas()->rootCanvas().sortingOrder();
+    // A higher sorting order wins; then the nearer box, as the widget drawn over the other.
+    bool better = !best || order > bestOrder || (order == bestOrder && hit->distance < bestDistance - 1e-4f);
+    if (!better) continue;
+    Selectable* control = g->GetComponentInParent<Selectable>();
+    if (!control || !control->isActiveAndEnabled()) continue;
+    best = control;
+    bestDistance = hit->distance;
+    bestOrder = order;
+  }
+  return best;
+}
+
+void UiPointer::Update(World& world, const ViewCamera& camera, Vector2 pointer, bool buttonHeld) {
+  World::Scope scope(world);
+  Handle<Selectable> under(ControlUnder(world, camera, pointer));
+  if (!(under == hovered_)) {
+    if (Selectable* old = hovered_.get()) Guarded("exit", [&] { old->OnPointerExit(); });
+    hovered_ = under;
+    if (Selectable* now = hovered_.get()) Guarded("enter", [&] { now->OnPointerEnter(); });
+  }
+  if (buttonHeld && !wasHeld_) {
+    pressed_ = hovered_;
+    if (Selectable* s = pressed_.get()) Guarded("press", [&] { s->OnPointerDown(); });
+  } else if (!buttonHeld && wasHeld_) {
+    if (Selectable* s = pressed_.get()) Guarded("release", [&] { s->OnPointerUp(); });
+    pressed_.reset();
+  }
+  wasHeld_ = buttonHeld;
+}
+
+}  // namespace engine

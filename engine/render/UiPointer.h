@@ -1,0 +1,31 @@
+#pragma once
+// The pointer on the panels: the mouse's ray from the eye, as the controller's ray would be on the
+// headset. Each frame it finds the button under the pointer and tells it when the pointer enters,
+// leaves, presses and lets go, so a click on "Start" reaches the game as a press of the trigger on
+// it would. Hits follow the boxes the window draws, so what a person sees is what the pointer hits.
+#include <optional>
+
+#include "engine/core/Handle.h"
+#include "engine/render/ViewCamera.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+class World;
+
+class UiPointer {
+ public:
+  // Between frames, with the camera the last picture was drawn from.
+  void Update(World& world, const ViewCamera& camera, Vector2 pointer, bool buttonHeld);
+  Selectable* hovered() const { return hovered_.get(); }
+
+  // The front-most widget under the pointer that a person could press, and the control it belongs to.
+  static Selectable* ControlUnder(const World& world, const ViewCamera& camera, Vector2 pointer);
+
+ private:
+  Handle<Selectable> hovered_;
+  Handle<Selectable> pressed_;
+  bool wasHeld_ = false;
+};
+
+}  // namespace engine
