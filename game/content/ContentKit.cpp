@@ -6,9 +6,11 @@
 
 namespace game::content {
 
-void Look(engine::GameObject& object, engine::MeshShape shape, engine::Color color, engine::Vector3 size) {
+void Look(engine::GameObject& object, engine::MeshShape shape, engine::Color color, engine::Vector3 size,
+          engine::Vector3 offset) {
   engine::GameObject& look = object.world().CreateObject("Look", &object.transform());
   look.transform().setLocalScale(size);
+  look.transform().setLocalPosition(offset);
   auto& renderer = look.AddComponent<engine::MeshRenderer>();
   renderer.shape = shape;
   renderer.color = color;

@@ -16,7 +16,8 @@ class World;
 namespace game::content {
 
 // Gives the object a simple look: a shape in a colour, scaled by a child so colliders keep scale 1.
-void Look(engine::GameObject& object, engine::MeshShape shape, engine::Color color, engine::Vector3 size);
+void Look(engine::GameObject& object, engine::MeshShape shape, engine::Color color, engine::Vector3 size,
+          engine::Vector3 offset = {});
 // A static box collider with a look, tagged.
 engine::GameObject& StaticBox(engine::World& world, std::string name, std::string tag, engine::Vector3 centre,
                               engine::Vector3 size, engine::Color color, engine::Transform* parent = nullptr);

@@ -96,14 +96,19 @@ struct Builder {
   Handle<TargetCtrl> Target(std::string name, Vector3 centre) {
     GameObject& target = Make(name);
     target.setTag("Target");
+    // The object sits on the face itself, so that the distance of a hit in the face from the
+    // object is its distance from the centre; the boss lies behind it.
     target.transform().setPosition(centre);
-    target.AddComponent<engine::BoxCollider>().setSize({range::kBossSide, range::kBossSide, range::kBossDepth});
-    Look(target, engine::MeshShape::Box, {0.8f, 0.75f, 0.6f}, {range::kBossSide, range::kBossSide, range::kBossDepth});
+    Vector3 boss{range::kBossSide, range::kBossSide, range::kBossDepth};
+    auto& collider = target.AddComponent<engine::BoxCollider>();
+    collider.setSize(boss);
+    collider.setCenter({0, 0, range::kBossDepth / 2});
+    Look(target, engine::MeshShape::Box, {0.8f, 0.75f, 0.6f}, boss, {0, 0, range::kBossDepth / 2});
     // The face and its rings, drawn on the boss's front.
     const Color rings[] = {{1, 1, 1}, {0.05f, 0.05f, 0.05f}, {0.1f, 0.4f, 0.9f}, {0.9f, 0.1f, 0.1f}, {1, 0.85f, 0.1f}};
     for (int j = 1; j <= 10; ++j) {
       GameObject& ring = Make("Ring" + std::to_string(j), &target.transform(),
-                              {0, 0, -range::kBossDepth / 2 - 0.001f * static_cast<float>(j)});
+                              {0, 0, -0.001f * static_cast<float>(j)});
       float r = range::RingRadius(j);
       ring.transform().setLocalScale({2 * r, 2 * r, 1});
       auto& look = ring.AddComponent<engine::MeshRenderer>();

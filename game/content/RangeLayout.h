@@ -11,7 +11,8 @@ using engine::Vector3;
 // The player's headset rig; the view's travel down range stops 40 units ahead of it.
 inline constexpr Vector3 kRigStart{-1.6f, 1.7f, 0.5f};
 
-// Target faces: the object sits at the face's centre, the face looks back down range.
+// Target faces: the object sits at the centre of the face, which looks back up range; the boss
+// lies behind the face.
 inline constexpr float kFaceZ = 55.2f;
 inline constexpr Vector3 kPlayerTarget{-1.1f, 1.45f, kFaceZ};
 inline constexpr Vector3 kCpuTarget{3.4f, 1.45f, kFaceZ};

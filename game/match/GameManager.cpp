@@ -242,6 +242,7 @@ void GameManager::Update() {
     SetActiveAll(vrHandPointer, false);
     currentState = State::Green;
     currentTime = shotTime;
+    resolvedThisEnd_ = {};  // a late arrow of the last end does not count for this one
     ForEachTimer([](TimeCountCtrl& t) { t.SetlightState(0); });
     for (auto& u : unitBase)
       if (u) u->SetPlay(true);
@@ -266,7 +267,12 @@ void GameManager::UnitsEndCheck() {
   bool anyInPlay = false;
   for (auto& u : unitBase)
     if (u && u->isPlay()) anyInPlay = true;
-  if (!anyInPlay) {
+  // Both arrows resolved closes the end too: the player is put back in play 4 s after its arrow,
+  // and a slow frame can delay the computer's arrow past that moment, which would leave the end
+  // open for ever.
+  bool bothResolved = resolvedThisEnd_[0] && resolvedThisEnd_[1];
+  if (!anyInPlay || bothResolved) {
+    resolvedThisEnd_ = {};
     isStart = false;
     CheckScoreBoard(0);
     return;
@@ -283,6 +289,7 @@ void GameManager::TimeOut() {
     scoreArray[static_cast<size_t>(s)][static_cast<size_t>(arrowCount)] = 0;
     u->SetPlay(false);
   }
+  resolvedThisEnd_ = {};
   SetActiveAll(turnMy, false);
   CheckScoreBoard(0);
   isStart = isHitTarget = false;
@@ -304,6 +311,7 @@ void GameManager::SetScoreCount(int owner, int score, Vector3 position, float di
     audioSource->setClip(numberAudio[static_cast<size_t>(score - 1)]);
     Invoke("DelayAudio", 0.4f);
   }
+  resolvedThisEnd_[row] = true;
   if (!isExtra) {
     scoreArray[row][static_cast<size_t>(arrowCount)] = score;
     scoreArray[row][0] += score;

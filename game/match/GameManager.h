@@ -152,6 +152,8 @@ class GameManager : public engine::Component {
   void ApplyWind();
   void ForEachTimer(const std::function<void(TimeCountCtrl&)>& f);
 
+  // Whose arrow of the running end has been resolved (scored, missed or timed out).
+  std::array<bool, kShooters> resolvedThisEnd_{};
   engine::Coroutine reloadRoutine_;
   engine::Coroutine turnSetRoutine_;
   bool setJustEvaluated_ = false;
