@@ -14,9 +14,8 @@ namespace {
 
 TEST(FrontendFlow, TheRealScenesRunFromTheSplashThroughTitleToTheLobby) {
   // The lobby reads the saved progress and settings: keep them out of the user's own folder.
-  auto folder = std::filesystem::temp_directory_path() /
-                ("archery-flow-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 std::to_string(reinterpret_cast<uintptr_t>(&folder)));
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "archery-flow";
+  std::filesystem::remove_all(folder);
   engine::World world;
   engine::World::Scope scope(world);
   world.Service<engine::PersistentData>().SetOverride(folder);
