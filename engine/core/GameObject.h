@@ -29,7 +29,8 @@ class GameObject final : public Object {
   void setStatic(bool s) { isStatic_ = s; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date on every change of an object's own flag or parent, so asking is cheap.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   Transform& transform() const { return *transform_; }
@@ -64,14 +65,18 @@ class GameObject final : public Object {
  private:
   friend class World;
   friend class Scene;
+  friend class Transform;
   GameObject(std::string name, Scene& scene);
   Component& Attach(std::unique_ptr<Component> component);
+  // Recomputes the cached flag of this object and everything under it.
+  void RefreshActiveInHierarchy();
 
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool isStatic_ = false;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   Scene* scene_;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;

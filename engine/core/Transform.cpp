@@ -103,6 +103,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     setRotation(q);
     localScale_ = parent_ ? Vector3::Scale(s, InverseScale(parent_->lossyScale())) : s;
   }
+  go.RefreshActiveInHierarchy();
   bool nowActive = go.activeInHierarchy();
   if (wasActive != nowActive) world().ActivationChanged(go, nowActive);
 }
