@@ -243,6 +243,7 @@ void GameManager::Update() {
     currentState = State::Green;
     currentTime = shotTime;
     resolvedThisEnd_ = {};  // a late arrow of the last end does not count for this one
+    timedOut_ = {};
     ForEachTimer([](TimeCountCtrl& t) { t.SetlightState(0); });
     for (auto& u : unitBase)
       if (u) u->SetPlay(true);
@@ -287,6 +288,7 @@ void GameManager::TimeOut() {
     UnitBase* u = Shooter(s);
     if (!u || !u->isPlay()) continue;
     scoreArray[static_cast<size_t>(s)][static_cast<size_t>(arrowCount)] = 0;
+    timedOut_[static_cast<size_t>(s)] = true;
     u->SetPlay(false);
   }
   resolvedThisEnd_ = {};
@@ -307,6 +309,11 @@ void GameManager::TimeOut() {
 void GameManager::SetScoreCount(int owner, int score, Vector3 position, float distance) {
   if (owner < 0 || owner >= kShooters) return;
   auto row = static_cast<size_t>(owner);
+  if (timedOut_[row]) {
+    // The computer may have loosed just before the clock ran out; its end already scored 0.
+    engine::Log::Infof("Arrow of shooter {} landed after its end timed out; it scores nothing", owner);
+    return;
+  }
   if (score >= 1 && score <= 10 && static_cast<size_t>(score) <= numberAudio.size() && audioSource) {
     audioSource->setClip(numberAudio[static_cast<size_t>(score - 1)]);
     Invoke("DelayAudio", 0.4f);

@@ -154,6 +154,8 @@ class GameManager : public engine::Component {
 
   // Whose arrow of the running end has been resolved (scored, missed or timed out).
   std::array<bool, kShooters> resolvedThisEnd_{};
+  // Who was timed out in the running end: an arrow of theirs that lands later scores nothing.
+  std::array<bool, kShooters> timedOut_{};
   engine::Coroutine reloadRoutine_;
   engine::Coroutine turnSetRoutine_;
   bool setJustEvaluated_ = false;

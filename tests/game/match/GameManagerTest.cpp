@@ -164,6 +164,10 @@ TEST(MatchClock, TheEndAfterATimeOutWaitsForTheComputersArrowOfThatEnd) {
   range.ReleaseTrigger();
   ASSERT_GT(range.StepUntil([&] { return gm.arrowCount == 2 && gm.isPlayGame; }, 400), 0);
   ASSERT_FALSE(CpuArrowInFlight(range));
+  // The computer loosed just before the clock ran out; its arrow landed after, and scores nothing.
+  EXPECT_EQ(gm.scoreArray[0][1], 0);
+  EXPECT_EQ(gm.scoreArray[1][1], 0);
+  EXPECT_EQ(gm.scoreArray[1][0], 0);
 
   engine::Animator& cpuBody = *range.cpu().anim_CPU;
   cpuBody.ClearFiredTriggers();
