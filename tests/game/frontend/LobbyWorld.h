@@ -16,37 +16,17 @@
 #include "engine/platform/PersistentData.h"
 #include "game/content/Content.h"
 #include "game/frontend/GameDataCtrl.h"
+#include "tests/support/TempFolder.h"
 
 namespace game::testing {
 
-class DataFolder {
- public:
-  DataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "archery-lobby-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~DataFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  DataFolder(const DataFolder&) = delete;
-  DataFolder& operator=(const DataFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string FileText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::FileText;
 
 // The mixer's level at volume 10 in these tests, so that levels read as plain numbers.
 inline constexpr float kMaxVolumeDb = 6.0f;
 
 class ContentWorld {
-  DataFolder data_;  // made before the world uses it, removed after the world is gone
+  testsupport::TempFolder data_;  // made before the world uses it, removed after the world is gone
 
  public:
   ContentWorld() {

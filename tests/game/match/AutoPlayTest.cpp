@@ -10,6 +10,7 @@
 #include "engine/platform/PersistentData.h"
 #include "game/content/Content.h"
 #include "tests/game/match/RangeFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 constexpr float kMatchFrame = 0.05f;
 
 ScoreSheet PlayWholeMatch(int stage, uint64_t seed) {
-  testing::TempDataFolder folder;
+  testsupport::TempFolder folder;
   engine::World world;
   world.Service<engine::PersistentData>().SetOverride(folder.path());
   content::Install(world);

@@ -16,6 +16,7 @@
 #include "game/match/ScoreBoardCtrl.h"
 #include "game/match/TimeCountCtrl.h"
 #include "tests/game/match/DisplaysRange.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -187,7 +188,7 @@ class Watcher {
 };
 
 TEST(DisplaysInAutoPlay, AMatchShowsEveryPanelBoardClockAndPopUpInTheRightStateAtEachMoment) {
-  testing::DisplaysDataFolder data;
+  testsupport::TempFolder data;
   engine::World world;
   world.Service<engine::PersistentData>().SetOverride(data.path());
   world.Service<engine::Device>().SetSystemLanguage(engine::SystemLanguage::English);

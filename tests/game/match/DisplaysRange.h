@@ -16,26 +16,9 @@
 #include "game/frontend/GameDataCtrl.h"
 #include "game/match/GameManager.h"
 #include "game/match/WorldUICtrl2.h"
+#include "tests/support/TempFolder.h"
 
 namespace game::testing {
-
-class DisplaysDataFolder {
- public:
-  DisplaysDataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "archery-displays-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~DisplaysDataFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  DisplaysDataFolder(const DisplaysDataFolder&) = delete;
-  DisplaysDataFolder& operator=(const DisplaysDataFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 struct DisplaysOptions {
   int stage = 2;
@@ -43,7 +26,7 @@ struct DisplaysOptions {
 };
 
 class DisplaysRange {
-  DisplaysDataFolder data_;  // made before the world uses it, removed after the world is gone
+  testsupport::TempFolder data_;  // made before the world uses it, removed after the world is gone
 
  public:
   explicit DisplaysRange(DisplaysOptions options = {}) {

@@ -31,29 +31,12 @@
 #include "game/match/GameManager.h"
 #include "game/match/Player_Ctrl.h"
 #include "game/match/WorldUICtrl2.h"
+#include "tests/support/TempFolder.h"
 
 namespace game::testing {
 
 inline constexpr float kFrame = 0.02f;
 inline constexpr float kDegToRad = 0.017453292f;
-
-class TempDataFolder {
- public:
-  TempDataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "archery-match-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDataFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDataFolder(const TempDataFolder&) = delete;
-  TempDataFolder& operator=(const TempDataFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 struct RangeOptions {
   std::optional<int> stage = 0;  // nullopt: the range started straight, without the app-wide state
@@ -61,7 +44,7 @@ struct RangeOptions {
 };
 
 class Range {
-  TempDataFolder data_;  // made before the world uses it, removed after the world is gone
+  testsupport::TempFolder data_;  // made before the world uses it, removed after the world is gone
 
  public:
   explicit Range(RangeOptions options = {}) {

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/game/persistence/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 extern char** environ;
 
@@ -119,7 +119,7 @@ class RecordServerProcess {
     return std::stoi(line.substr(colon + 1));
   }
 
-  TempFolder folder_;
+  testsupport::TempFolder folder_;
   pid_t pid_ = -1;
   int stdout_ = -1;
   int port_ = 0;

@@ -17,6 +17,7 @@
 #include "engine/platform/QualitySettings.h"
 #include "game/content/AudioMixerAsset.h"
 #include "game/frontend/AudioMixerCtrl.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -60,20 +61,6 @@ SettingInfo UnusualInfo() {
   return s;
 }
 
-struct TempFolder {
-  std::filesystem::path path;
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "archery-settings-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-};
-
 // One run of the game on one data folder; a second GameRun on the same folder is the next start.
 struct GameRun {
   engine::World world;
@@ -91,8 +78,8 @@ struct GameRun {
 };
 
 struct SettingFile : ::testing::Test {
-  TempFolder folder;
-  std::filesystem::path file = folder.path / "Setting.xml";
+  testsupport::TempFolder folder;
+  std::filesystem::path file = folder.path() / "Setting.xml";
 
   void Write(const std::string& bytes) const { std::ofstream(file, std::ios::binary) << bytes; }
   std::string Read() const {
@@ -105,7 +92,7 @@ struct SettingFile : ::testing::Test {
 
 TEST_F(SettingFile, FirstRunWritesTheDefaultsAsOneLineWithAByteOrderMark) {
   engine::LogCapture log;
-  GameRun run(folder.path);
+  GameRun run(folder.path());
   SettingDataCtrl& owner = run.owner();
 
   EXPECT_EQ(owner.gameObject().name(), "SettingData");
@@ -116,18 +103,18 @@ TEST_F(SettingFile, FirstRunWritesTheDefaultsAsOneLineWithAByteOrderMark) {
             "<haptic>on</haptic><moving>auto</moving></Control><Video><quality>high</quality></Video><Audio>"
             "<on_bgm>true</on_bgm><volume_bgm>10</volume_bgm><on_voice>true</on_voice><volume_voice>10</volume_voice>"
             "<on_effect>true</on_effect><volume_effect>10</volume_effect></Audio></Setting>");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(SettingFile, AppliedSettingsComeBackByteForByteOnTheNextRun) {
   {
-    GameRun first(folder.path);
+    GameRun first(folder.path());
     first.owner().SetSettingData(UnusualInfo());
   }
   EXPECT_EQ(Read(), FileBytes(Unusual()));
 
   engine::LogCapture log;
-  GameRun second(folder.path);
+  GameRun second(folder.path());
   EXPECT_EQ(second.owner().GetSettingData(), UnusualInfo());
   EXPECT_FALSE(log.Contains("Create a new file."));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "\"left\""));
@@ -159,7 +146,7 @@ TEST_F(SettingFile, TextsAreComparedExactly) {
     Write(FileBytes(texts));
     SettingInfo expected;
     c.expect(expected);
-    GameRun run(folder.path);
+    GameRun run(folder.path());
     EXPECT_EQ(run.owner().GetSettingData(), expected);
   }
 }
@@ -219,7 +206,7 @@ TEST_F(SettingFile, ABrokenFileIsReadUpToItsFaultAndLeftAsItIsUntilTheNextApply)
     SCOPED_TRACE(c.what);
     Write(c.bytes);
     engine::LogCapture log;
-    GameRun run(folder.path);
+    GameRun run(folder.path());
     EXPECT_EQ(run.owner().GetSettingData(), c.expected);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "keep their defaults"));
     EXPECT_FALSE(log.Contains("Create a new file."));
@@ -233,7 +220,7 @@ TEST_F(SettingFile, ABrokenFileIsReadUpToItsFaultAndLeftAsItIsUntilTheNextApply)
 TEST_F(SettingFile, AFolderInPlaceOfTheFileIsNeitherReadNorReplaced) {
   std::filesystem::create_directory(file);
   engine::LogCapture log;
-  GameRun run(folder.path);
+  GameRun run(folder.path());
   EXPECT_EQ(run.owner().GetSettingData(), SettingInfo{});
   EXPECT_FALSE(log.Contains("Create a new file."));
 
@@ -244,7 +231,7 @@ TEST_F(SettingFile, AFolderInPlaceOfTheFileIsNeitherReadNorReplaced) {
 }
 
 TEST_F(SettingFile, OneOwnerReadsTheFileOnceAndOutlivesSceneLoads) {
-  GameRun run(folder.path);
+  GameRun run(folder.path());
   run.world.scenes().Register("Lobby", [](engine::World& w, engine::Scene&) {
     w.CreateObject("LobbySettings").AddComponent<SettingDataCtrl>();
   });
@@ -269,7 +256,7 @@ TEST_F(SettingFile, ApplyingPutsQualityAndVolumesIntoEffectButKeepsASwitchedOffV
   texts.volume_bgm = "7";
   texts.volume_voice = "5";
   Write(FileBytes(texts));
-  GameRun run(folder.path);
+  GameRun run(folder.path());
   float stored = 0;
   ASSERT_NE(AudioMixerCtrl::instance(), nullptr);
   AudioMixerCtrl::instance()->audioMixer->GetFloat("MyBGM", stored);
@@ -286,7 +273,7 @@ TEST_F(SettingFile, ApplyingPutsQualityAndVolumesIntoEffectButKeepsASwitchedOffV
 }
 
 TEST_F(SettingFile, SetSettingDataRewritesTheWholeFileAndAppliesAtOnce) {
-  GameRun run(folder.path);
+  GameRun run(folder.path());
   run.owner();
   SettingInfo changed;
   changed.quality = 0;
@@ -303,7 +290,7 @@ TEST_F(SettingFile, SetSettingDataRewritesTheWholeFileAndAppliesAtOnce) {
 }
 
 TEST_F(SettingFile, QualitiesOutsideZeroToTwoAreWrittenAsLow) {
-  GameRun run(folder.path);
+  GameRun run(folder.path());
   for (int quality : {-1, 3, 2147483647}) {
     SCOPED_TRACE(quality);
     run.owner().settingInfo.quality = quality;

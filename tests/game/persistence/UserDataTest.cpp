@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/PersistentData.h"
-#include "tests/game/persistence/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/game/persistence/Stepping.h"
 
 namespace game {
@@ -29,7 +29,7 @@ std::string Bytes(const std::filesystem::path& file) {
 }
 
 struct UserDataTest : ::testing::Test {
-  testing::TempFolder folder;
+  testsupport::TempFolder folder;
   std::filesystem::path file = folder.path() / UserData::kFileName;
 };
 
@@ -105,7 +105,7 @@ TEST_F(UserDataTest, ACorruptSaveIsMovedAsideAndNoProgressIsLoaded) {
 
 TEST_F(UserDataTest, EachWorldHasItsOwnFlags) {
   GameRun one(folder.path());
-  testing::TempFolder otherFolder;
+  testsupport::TempFolder otherFolder;
   GameRun other(otherFolder.path());
   UserData(one.world).SetClearStage(1, true);
   EXPECT_FALSE(UserData(other.world).GetClearStage(1));
