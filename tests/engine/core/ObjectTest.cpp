@@ -70,6 +70,26 @@ TEST(Objects, ActiveInHierarchyAndCallbacks) {
   EXPECT_EQ(log.back(), "OnEnable");
 }
 
+TEST(Objects, ReparentingUnderAnInactiveObjectDeactivatesTheWholeSubtree) {
+  std::vector<std::string> log;  // outlives the world, whose teardown still reports
+  World world;
+  GameObject& hidden = world.CreateObject("hidden");
+  hidden.SetActive(false);
+  GameObject& mover = world.CreateObject("mover");
+  GameObject& leaf = world.CreateObject("leaf", &mover.transform());
+  leaf.AddComponent<Recorder>(&log);
+  log.clear();
+  mover.transform().SetParent(&hidden.transform());
+  EXPECT_FALSE(leaf.activeInHierarchy());
+  EXPECT_EQ(log, (std::vector<std::string>{"OnDisable"}));
+  mover.transform().SetParent(nullptr);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  EXPECT_EQ(log.back(), "OnEnable");
+  hidden.SetActive(true);
+  mover.transform().SetParent(&hidden.transform());
+  EXPECT_TRUE(leaf.activeInHierarchy());
+}
+
 TEST(Objects, AnObjectMadeInactiveWakesOnFirstActivation) {
   std::vector<std::string> log;  // outlives the world, whose teardown still reports
   World world;
