@@ -30,15 +30,20 @@ void AudioSource::setMinDistance(float d) { minDistance_ = Clean(d, 0, kNoLimit,
 void AudioSource::setMaxDistance(float d) { maxDistance_ = Clean(d, 0, kNoLimit, maxDistance_); }
 void AudioSource::setReverbZoneMix(float m) { reverbZoneMix_ = Clean(m, 0, 1.1f, reverbZoneMix_); }
 
-void AudioSource::Play() {
+bool AudioSource::CanPlay() const {
   if (!clip_) {
     Log::Warningf("AudioSource on \"{}\": no clip to play", name());
-    return;
+    return false;
   }
   if (!isActiveAndEnabled()) {
     Log::Warningf("AudioSource on \"{}\": a disabled source cannot play", name());
-    return;
+    return false;
   }
+  return true;
+}
+
+void AudioSource::Play() {
+  if (!CanPlay()) return;
   AudioSystem& system = world().Service<AudioSystem>();
   // A stopped source keeps the place setTime gave it; anything else starts over.
   bool resume = main_ == Main::Stopped && !paused_ && mainVoice_.clip == clip_ && mainVoice_.position > 0;
@@ -54,14 +59,7 @@ void AudioSource::PlayDelayed(float seconds) {
     Play();
     return;
   }
-  if (!clip_) {
-    Log::Warningf("AudioSource on \"{}\": no clip to play", name());
-    return;
-  }
-  if (!isActiveAndEnabled()) {
-    Log::Warningf("AudioSource on \"{}\": a disabled source cannot play", name());
-    return;
-  }
+  if (!CanPlay()) return;
   AudioSystem& system = world().Service<AudioSystem>();
   main_ = Main::Waiting;
   mainVoice_ = Voice{clip_, StartPosition(*clip_), 1};

@@ -88,6 +88,8 @@ class AudioSource final : public Component {
 
   static int64_t LengthOf(const AudioClip& c) { return Time::ToNanos(c.length()); }
   int64_t StartPosition(const AudioClip& c) const { return pitch_ < 0 ? LengthOf(c) : 0; }
+  // A clip and an active, enabled source; logs why not.
+  bool CanPlay() const;
   // False once a non-looping voice has run out.
   bool Move(Voice& voice, int64_t nanos, bool looping) const;
   // Called by the system when its clock moves from `from` to `to` (nanoseconds).
