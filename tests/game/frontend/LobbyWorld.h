@@ -16,6 +16,7 @@
 #include "engine/platform/PersistentData.h"
 #include "game/content/Content.h"
 #include "game/frontend/GameDataCtrl.h"
+#include "tests/support/SceneLookup.h"
 #include "tests/support/TempFolder.h"
 
 namespace game::testing {
@@ -46,21 +47,10 @@ class ContentWorld {
     world.scenes().LoadScene(scene);
     Step();
   }
-  // "Root/Child/...": the root must be active, the rest may be hidden.
-  engine::Transform& Find(std::string_view path) {
-    const size_t slash = path.find('/');
-    engine::GameObject* root = world.Find(path.substr(0, slash));
-    engine::Transform* found = !root ? nullptr
-                               : slash == std::string_view::npos ? &root->transform()
-                                                                 : root->transform().Find(path.substr(slash + 1));
-    if (!found) throw std::runtime_error("no scene object at " + std::string(path));
-    return *found;
-  }
+  engine::Transform& Find(std::string_view path) { return testsupport::FindPath(world, path); }
   template <class T>
   T& At(std::string_view path) {
-    T* c = Find(path).gameObject().GetComponent<T>();
-    if (!c) throw std::runtime_error("nothing of that kind at " + std::string(path));
-    return *c;
+    return testsupport::ComponentAt<T>(world, path);
   }
 
  private:
