@@ -18,10 +18,26 @@ engine::Color BowColor(int number) {
 
 std::string BowTemplatePath(int number) { return "Prefab/BOW" + std::to_string(number); }
 
+void BowModel(engine::GameObject& model, engine::Color wood, float length) {
+  constexpr float kGrip = 0.11f;
+  const float limb = (length - kGrip) / 2;
+  const engine::Color grip{wood.r * 0.4f, wood.g * 0.4f, wood.b * 0.4f};
+  Look(model, engine::MeshShape::Box, grip, {0.032f, kGrip, 0.04f});
+  for (float side : {1.0f, -1.0f}) {
+    engine::GameObject& part = model.world().CreateObject(side > 0 ? "UpperLimb" : "LowerLimb", &model.transform());
+    part.transform().setLocalPosition({0, side * (kGrip + limb) / 2, -0.02f});
+    part.transform().setLocalEulerAngles({-side * 8.0f, 0, 0});
+    Look(part, engine::MeshShape::Box, wood, {0.022f, limb, 0.018f});
+  }
+  engine::GameObject& string = model.world().CreateObject("String", &model.transform());
+  string.transform().setLocalPosition({0, 0, -0.045f});
+  Look(string, engine::MeshShape::Box, {0.85f, 0.85f, 0.8f}, {0.003f, length, 0.003f});
+}
+
 void BuildBow(engine::GameObject& root, int number) {
   // Held upright in the hand, a little ahead of the grip.
   root.transform().setLocalPosition({0, 0.05f, 0.1f});
-  Look(root, engine::MeshShape::Box, BowColor(number), {0.03f, 1.1f + 0.01f * static_cast<float>(number), 0.05f});
+  BowModel(root, BowColor(number), 1.1f + 0.01f * static_cast<float>(number));
 }
 
 void AddBowTemplates(engine::World& world) {

@@ -3,6 +3,8 @@
 // in its slots and a click puts a copy in the player's hand.
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 class GameObject;
 class World;
@@ -16,6 +18,9 @@ inline constexpr int kBowCount = 10;
 std::string BowTemplatePath(int number);
 // Bow `number` (1 to 10) built into `root`, for a scene that places one without the registry.
 void BuildBow(engine::GameObject& root, int number);
+// The picture of a bow `length` long from tip to tip, in `wood`: a grip, two limbs swept back
+// towards the archer and the string between their tips, upright along y, shooting along z.
+void BowModel(engine::GameObject& model, engine::Color wood, float length);
 void AddBowTemplates(engine::World& world);
 
 }  // namespace game::content

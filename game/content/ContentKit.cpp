@@ -40,8 +40,4 @@ std::shared_ptr<engine::Sprite> PlainSprite(std::string name, engine::Color colo
   return sprite;
 }
 
-std::shared_ptr<engine::Sprite> DigitSprite(int digit) {
-  return PlainSprite("digit " + std::to_string(digit), engine::Color::white());
-}
-
 }  // namespace game::content

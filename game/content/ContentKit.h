@@ -1,5 +1,5 @@
 #pragma once
-// Small builders the scene files share: a look for an object, a static box, a picture.
+// Small builders the scene files share: a look for an object, a static box, a plain picture.
 #include <memory>
 #include <string>
 
@@ -22,6 +22,5 @@ void Look(engine::GameObject& object, engine::MeshShape shape, engine::Color col
 engine::GameObject& StaticBox(engine::World& world, std::string name, std::string tag, engine::Vector3 centre,
                               engine::Vector3 size, engine::Color color, engine::Transform* parent = nullptr);
 std::shared_ptr<engine::Sprite> PlainSprite(std::string name, engine::Color color, int width = 4, int height = 4);
-std::shared_ptr<engine::Sprite> DigitSprite(int digit);
 
 }  // namespace game::content

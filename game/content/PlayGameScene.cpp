@@ -18,12 +18,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/content/BowTemplates.h"
 #include "game/content/ContentKit.h"
+#include "game/content/RangeBoard.h"
+#include "game/content/RangeDisplays.h"
 #include "game/content/RangeLayout.h"
+#include "game/content/RangeLook.h"
 #include "game/content/RangeTemplates.h"
 #include "game/content/Scenes.h"
 #include "game/content/SceneBindings.h"
 #include "game/content/SpectatorTemplates.h"
+#include "game/content/Widgets.h"
 #include "game/frontend/CallBackMathodManager.h"
 #include "game/frontend/CamFadeCtrl.h"
 #include "game/frontend/FadeManager.h"
@@ -47,9 +52,15 @@ using engine::Color;
 using engine::GameObject;
 using engine::Handle;
 using engine::Transform;
+using engine::Vector2;
 using engine::Vector3;
 
 namespace {
+
+// A veil's size, enough to cover the view just before the eyes; the pause button's place beside
+// the board's menu button, in the board's units.
+constexpr Vector2 kVeilSize{300, 300};
+constexpr Vector2 kPauseButtonOnBoard{222, 235};
 
 struct Builder {
   engine::World& world;
@@ -59,14 +70,6 @@ struct Builder {
     GameObject& go = world.CreateObject(std::move(name), parent);
     go.transform().setLocalPosition(local);
     return go;
-  }
-  engine::Text& MakeText(std::string name, Transform* parent, std::string text, Vector3 local = {}) {
-    auto& t = Make(std::move(name), parent, local).AddComponent<engine::Text>();
-    t.setText(std::move(text));
-    return t;
-  }
-  engine::Image& MakeImage(std::string name, Transform* parent, Vector3 local = {}) {
-    return Make(std::move(name), parent, local).AddComponent<engine::Image>();
   }
   Handle<engine::AudioSource> Source(std::string name, Transform* parent, const char* clip) {
     auto& source = Make(std::move(name), parent).AddComponent<engine::AudioSource>();
@@ -141,23 +144,25 @@ struct Builder {
     rig.transform().setPosition(range::kRigStart);
     Transform& head = Make("Head", &rig.transform()).transform();
     head.gameObject().setTag("MainCamera");
-    Transform& controller = Make("Controller", &rig.transform(), range::kControllerRest).transform();
+    // The body carries the arms, so the bow in the hand goes with it when the match hides the
+    // body for the view's travel down range. It stands at the rig's own place, so the hand's pose
+    // is the same in the body as in the rig.
+    GameObject& body = Make("Body", &rig.transform());
+    Look(body, engine::MeshShape::Cylinder, {0.3f, 0.4f, 0.6f}, {0.4f, 1.3f, 0.3f}, {0, -0.85f, 0});
+    Transform& controller = Make("Controller", &body.transform(), range::kControllerRest).transform();
     Transform& rayPoint = Make("RayPoint", &controller).transform();
     Make("Point", &rayPoint, {0, 0, 1});
     Transform& bowHolder = Make("BowHolder", &controller).transform();
     Transform& arrowHand = Make("ArrowHand", &controller, {0, 0, 0.1f}).transform();
 
-    GameObject& body = Make("Body", &rig.transform(), {0, -0.7f, 0});
-    Look(body, engine::MeshShape::Cylinder, {0.3f, 0.4f, 0.6f}, {0.4f, 1.6f, 0.3f});
     auto& anim = body.AddComponent<engine::Animator>();
-    GameObject& gauge = Make("Gauge", &body.transform(), {0.3f, 0.9f, 0.5f});
+    GameObject& gauge = Make("Gauge", &body.transform(), range::kGaugeFromEye);
     Transform& chargeForce = Make("ChargeForce", &gauge.transform()).transform();
     auto& gaugeAnim = gauge.AddComponent<engine::Animator>();
     gaugeAnim.setRuntimeAnimatorController(res.Load<engine::AnimatorController>("Animators/Gauge"));
-    auto& gaugeImage = MakeImage("GaugeImage", &gauge.transform());
-    gaugeImage.setType(engine::ImageType::Filled);
+    engine::Image& gaugeImage = Gauge(gauge);
 
-    GameObject& overlay = Make("ScopeOverlay", &rig.transform(), {0, 0, 1});
+    GameObject& overlay = ScopeOverlay(rig.transform());
     auto& group = overlay.AddComponent<engine::CanvasGroup>();
     group.setAlpha(0);
 
@@ -177,8 +182,8 @@ struct Builder {
     player.chargeForce = &chargeForce;
     player.gaugeImage = &gaugeImage;
     player.fadeGroup = &group;
-    for (const char* side : {"Label_Left", "Label_Right"})
-      player.blackLabel.emplace_back(&MakeImage(side, &overlay.transform()));
+    for (Transform* label : overlay.transform().children())
+      player.blackLabel.emplace_back(label->gameObject().GetComponent<engine::Image>());
     player.ballPool = &Make("BallPool").transform();
 
     auto& headset = world.Service<engine::HeadsetRig>();
@@ -187,17 +192,53 @@ struct Builder {
     return &player;
   }
 
+  // A bar below the line of sight that fills as the bow is drawn and blinks once it is full; it
+  // is nearer than the scope overlay, so the overlay never darkens it.
+  engine::Image& Gauge(GameObject& gauge) {
+    gauge.transform().setLocalScale(Vector3::one() * 0.1f);
+    gauge.AddComponent<engine::Canvas>();
+    Transform& t = gauge.transform();
+    Picture(world, "Glow", t, {}, {270, 38}, {1, 0.95f, 0.6f, 0.8f}).gameObject().SetActive(false);
+    Picture(world, "Back", t, {}, {260, 28}, {0, 0, 0, 0.6f});
+    engine::Image& fill = Picture(world, "GaugeImage", t, {}, {250, 18}, look::kGold);
+    fill.setType(engine::ImageType::Filled);
+    fill.setFillMethod(engine::FillMethod::Horizontal);
+    return fill;
+  }
+
+  // The scope overlay: dark bands all round a clear window where the sight looks through. The
+  // archer hangs it before the eyes turned half round, facing them, so its left is the eye's right.
+  GameObject& ScopeOverlay(Transform& rig) {
+    GameObject& overlay = CanvasAt(world, "ScopeOverlay", {0, 0, 1}, engine::Quaternion::Euler(0, 180, 0), 0.01f, &rig);
+    const Color unseen{0, 0, 0, 0};
+    Transform& t = overlay.transform();
+    Picture(world, "Label_Right", t, {-110, 0}, {180, 400}, unseen);
+    Picture(world, "Label_Left", t, {110, 0}, {180, 400}, unseen);
+    Picture(world, "Label_Top", t, {0, 107}, {40, 186}, unseen);
+    Picture(world, "Label_Bottom", t, {0, -107}, {40, 186}, unseen);
+    return overlay;
+  }
+
+  // The fades are pictures just before the eyes, over everything else the head sees.
+  void BeforeTheEyes(GameObject& veil, Transform& head, int order) {
+    veil.transform().SetParent(&head, false);
+    veil.transform().setLocalPosition({0, 0, 0.3f});
+    veil.GetComponent<engine::Canvas>()->setSortingOrder(order);
+  }
+
   // ---- the computer archers, one a stage -----------------------------------------------------
 
   void CpuArchers(GameManager& gm, Transform& target) {
     for (int stage = 0; stage <= 4; ++stage) {
       GameObject& cpu = Make("CPU_Stage" + std::to_string(stage));
       cpu.transform().setPosition(range::kCpuStand);
-      Look(cpu, engine::MeshShape::Cylinder, {0.6f, 0.3f, 0.3f}, {0.4f, 1.7f, 0.3f});
+      // Standing on the ground: a body, a head, and the bow held up before it.
+      Look(cpu, engine::MeshShape::Cylinder, {0.6f, 0.3f, 0.3f}, {0.4f, 1.45f, 0.3f}, {0, 0.72f, 0});
+      Look(cpu, engine::MeshShape::Sphere, {0.85f, 0.7f, 0.6f}, {0.24f, 0.26f, 0.24f}, {0, 1.6f, 0});
       auto& body = cpu.AddComponent<engine::Animator>();
       body.setRuntimeAnimatorController(res.Load<engine::AnimatorController>("Animators/CpuArcher"));
       GameObject& bow = Make("Bow", &cpu.transform(), range::kCpuBowOffset);
-      Look(bow, engine::MeshShape::Box, {0.35f, 0.2f, 0.1f}, {0.03f, 1.2f, 0.05f});
+      BowModel(bow, {0.35f, 0.2f, 0.1f}, 1.2f);
       auto& bowAnim = bow.AddComponent<engine::Animator>();
       GameObject& held = Make("Arrow", &bow.transform(), {0, 0, 0.2f});
       Look(held, engine::MeshShape::Box, {0.55f, 0.35f, 0.2f}, {0.015f, 0.015f, 0.8f});
@@ -213,146 +254,6 @@ struct Builder {
   }
 
   // ---- displays ------------------------------------------------------------------------------
-
-  // The board's fixed labels, as placed in English; the board switches them to the language.
-  void Label(WorldUICtrl2& ui, size_t column, Transform& parent, Vector3 at) {
-    ui.text_Local[column] = &MakeText("Label" + std::to_string(column), &parent, ui.str_Local[0][column], at);
-  }
-
-  engine::Button& BoardButton(std::string name, Transform& parent, Vector3 at) {
-    GameObject& b = Make(std::move(name), &parent, at);
-    MakeImage("Image", &b.transform());
-    return b.AddComponent<engine::Button>();
-  }
-
-  void PanelBoard(GameManager& gm) {
-    GameObject& board = Make("WorldUI", nullptr, {-1.6f, 2.6f, 4.0f});
-    board.AddComponent<engine::Canvas>();
-    auto& anim = board.AddComponent<engine::Animator>();
-    anim.setRuntimeAnimatorController(res.Load<engine::AnimatorController>("Animators/WorldUI"));
-    auto& ui = board.AddComponent<WorldUICtrl2>();
-
-    Transform& start = Make("StartUI", &board.transform()).transform();
-    ui.text_Local[0] = &MakeText("Text_Title", &start, ui.str_Local[0][0], {0, 0.4f, 0});
-    MakeText("Text_Player01_S", &start, "Player", {-0.6f, 0, 0});
-    MakeText("Text_Player02_S", &start, "CPU", {0.6f, 0, 0});
-    MakeImage("Image_Country02", &start, {0.6f, 0.2f, 0});
-    engine::Button& startButton = BoardButton("Button_Start", start, {0, -0.4f, 0});
-    OnClick(startButton, ui, "ClickStartButton");
-    OnClick(startButton, gm, "StartButton");
-
-    Transform& firstTurn = Make("FirstTurnUI", &board.transform()).transform();
-    Label(ui, 1, firstTurn, {0, 0.1f, 0});
-    Label(ui, 2, firstTurn, {0, -0.1f, 0});
-
-    Transform& end = Make("EndUI", &board.transform()).transform();
-    MakeText("Text_Player01_S", &end, "Player", {-0.6f, 0.4f, 0});
-    MakeText("Text_Player02_S", &end, "CPU", {0.6f, 0.4f, 0});
-    Label(ui, 3, end, {0, 0.55f, 0});
-    Transform& setScore = Make("SetScore", &end).transform();
-    auto off = res.Load<engine::Sprite>("Images/Scoreboard_Icon_Off");
-    for (const char* side : {"P1", "P2"}) {
-      Transform& row = Make(side, &setScore).transform();
-      for (int i = 0; i < 5; ++i)
-        MakeImage("Lamp" + std::to_string(i), &row, {0.15f * static_cast<float>(i), 0, 0}).setSprite(off);
-    }
-    auto pair = [&](const char* outer, const char* inner, Vector3 at) {
-      engine::Text& shadow = MakeText(outer, &end, "", at);
-      MakeText(inner, &shadow.transform(), "");
-    };
-    pair("Text_Win_S", "Text_Win", {0, 0.2f, 0});
-    pair("Text_Lose_S", "Text_Lose", {0, 0.2f, 0});
-    pair("Text_Draw_S", "Text_Draw", {0, 0.2f, 0});
-    pair("Text_Score01_S", "Text_Score01", {-0.6f, 0, 0});
-    pair("Text_Score02_S", "Text_Score02", {0.6f, 0, 0});
-    // The result words' captions beside each side's lamps: Win, Draw and Lose for both.
-    for (size_t column = 4; column <= 9; ++column)
-      Label(ui, column, setScore, {column % 2 == 0 ? -0.9f : 0.9f, 0.1f * static_cast<float>((column - 4) / 2), 0});
-    const char* buttons[] = {"Button_Retry", "Button_NextStage", "Button_Exit"};
-    const char* controls[] = {"RetryButton", "NextStageButton", "ClickExitButton"};
-    for (int i = 0; i < 3; ++i) {
-      engine::Button& b = BoardButton(buttons[i], end, {-0.5f + 0.5f * static_cast<float>(i), -0.4f, 0});
-      OnClick(b, ui, controls[i]);
-      b.gameObject().SetActive(false);
-    }
-
-    Transform& labels = Make("Labels", &board.transform(), {0, -0.8f, 0}).transform();
-    for (size_t column = 10; column < WorldUICtrl2::kLabelCount; ++column)
-      Label(ui, column, labels, {0.3f * static_cast<float>(column - 10) - 1.2f, 0, 0});
-
-    ExitPanel(ui, board.transform());
-    ui.openSound_normal = res.Load<engine::AudioClip>("Sounds/Range/hit");
-    ui.openSound_win = res.Load<engine::AudioClip>("Sounds/Range/cheer");
-    ui.openSound_lose = res.Load<engine::AudioClip>("Sounds/Range/ohh");
-    ui.clickButtonSound = ui.enterButtonSound = res.Load<engine::AudioClip>("Sounds/Range/catch");
-  }
-
-  // The exit panel: back to the lobby, the portal, or back to the match; the menu button opens it.
-  void ExitPanel(WorldUICtrl2& ui, Transform& board) {
-    Transform& exit = Make("ExitUI", &board, {0, 0, -0.05f}).transform();
-    OnClick(BoardButton("Button_Lobby", exit, {-0.4f, 0, 0}), ui, "ClickExitButton");
-    OnClick(BoardButton("Button_Portal", exit, {0, 0, 0}), ui, "ClickOrvekUICallButton");
-    OnClick(BoardButton("Button_Close", exit, {0.4f, 0, 0}), ui, "CloseExitUI");
-    OnClick(BoardButton("Button_Menu", board, {1.4f, 0.6f, 0}), ui, "OpenExitUI");
-  }
-
-  Handle<ScoreBoardCtrl> ScoreBoard(std::string name, Vector3 at, bool withNames) {
-    GameObject& board = Make(std::move(name), nullptr, at);
-    board.AddComponent<engine::Canvas>();
-    auto& ctrl = board.AddComponent<ScoreBoardCtrl>();
-    if (withNames) {
-      Transform& image = Make("Image", &board.transform()).transform();
-      MakeText("Name", &Make("Player", &image).transform(), "Player", {-0.5f, 0.3f, 0});
-      MakeText("Name", &Make("CPU", &image).transform(), "CPU", {-0.5f, -0.3f, 0});
-    }
-    ctrl.nameText = &MakeText("NameText", &board.transform(), "", {-0.8f, 0, 0});
-    for (int cell = 0; cell < 5; ++cell)
-      ctrl.scoreText.emplace_back(&MakeText("Cell" + std::to_string(cell), &board.transform(), "",
-                                            {-0.4f + 0.25f * static_cast<float>(cell), 0, 0}));
-    ctrl.setText = &MakeText("SetPts", &board.transform(), "", {0.9f, 0, 0});
-    return &ctrl;
-  }
-
-  Handle<TimeCountCtrl> Timer(Vector3 at) {
-    GameObject& timer = Make("TimeCount", nullptr, at);
-    timer.AddComponent<engine::Canvas>();
-    auto& text = MakeText("Text", &timer.transform(), "20");
-    std::array<Handle<engine::Image>, 3> lamps;
-    const char* names[] = {"Light_Red", "Light_Yellow", "Light_Green"};
-    for (size_t i = 0; i < 3; ++i) lamps[i] = &MakeImage(names[i], &timer.transform(), {0.2f * static_cast<float>(i) - 0.2f, 0.3f, 0});
-    auto& ctrl = timer.AddComponent<TimeCountCtrl>();
-    ctrl.text = &text;
-    ctrl.lightImage = lamps;
-    return &ctrl;
-  }
-
-  Handle<WindDisplayCtrl> WindDisplay(Vector3 at) {
-    GameObject& display = Make("WindDisplay", nullptr, at);
-    display.AddComponent<engine::Canvas>();
-    auto& ctrl = display.AddComponent<WindDisplayCtrl>();
-    ctrl.windText = &MakeText("WindText", &display.transform(), "0.0");
-    GameObject& arrow = Make("WindArrow", &display.transform(), {0, 0.3f, 0});
-    Look(arrow, engine::MeshShape::Box, {0.9f, 0.9f, 0.9f}, {0.03f, 0.25f, 0.01f});
-    ctrl.windArrow = &arrow.transform();
-    return &ctrl;
-  }
-
-  Handle<PointUpEffect> PointUp(std::string name) {
-    GameObject& pop = Make(std::move(name));
-    pop.AddComponent<engine::Canvas>();
-    auto& ctrl = pop.AddComponent<PointUpEffect>();
-    ctrl.trans = &pop.transform();
-    const char* images[] = {"Companion", "Digit", "SecondDigit", "Zero"};
-    for (size_t i = 0; i < 4; ++i) ctrl.viewImage[i] = &MakeImage(images[i], &pop.transform());
-    // A ten is the digit 1 with a 0 beside it; a miss shows a 0 of its own.
-    auto zero = res.Load<engine::Sprite>("Images/Number/0");
-    ctrl.viewImage[2]->setSprite(zero);
-    ctrl.viewImage[3]->setSprite(zero);
-    auto& anim = pop.AddComponent<engine::Animator>();
-    anim.setRuntimeAnimatorController(res.Load<engine::AnimatorController>("Animators/PointUp"));
-    ctrl.anim = &anim;
-    return &ctrl;
-  }
 
   void Flag(GameManager& gm) {
     GameObject& pole = StaticBox(world, "FlagPole", "Map", {6.0f, 3.0f, 30.0f}, {0.1f, 6.0f, 0.1f}, {0.8f, 0.8f, 0.8f});
@@ -370,15 +271,19 @@ struct Builder {
     gm.windAnim = &windAnim;
   }
 
+  // The pointers stay bare; the turn markers show whose arrow it is, at the score board and above
+  // the faces; the help is what the match hides while the player draws.
   void Indicators(GameManager& gm) {
     gm.vrHeadPointer = &Make("VRHeadPointer");
     for (int i = 0; i < 3; ++i) gm.vrHandPointer.emplace_back(&Make("VRHandPointer" + std::to_string(i)));
     for (size_t i = 0; i < 2; ++i) {
-      gm.turnMy[i] = &Make("TurnMy" + std::to_string(i), nullptr, {-1.6f + 0.2f * static_cast<float>(i), 3.2f, 4});
-      gm.turnCPU[i] = &Make("TurnCPU" + std::to_string(i), nullptr, {3.6f + 0.2f * static_cast<float>(i), 3.2f, 4});
+      gm.turnMy[i] = &Make("TurnMy" + std::to_string(i));
+      DressTurnMarker(world, *gm.turnMy[i], 0, static_cast<int>(i));
+      gm.turnCPU[i] = &Make("TurnCPU" + std::to_string(i));
+      DressTurnMarker(world, *gm.turnCPU[i], 1, static_cast<int>(i));
       gm.turnCPU[i]->SetActive(false);
     }
-    gm.turnOffObject.emplace_back(&Make("BoardFrame", nullptr, {-1.6f, 3.5f, 4.2f}));
+    gm.turnOffObject.emplace_back(&Make("HelpUI"));
   }
 
   void Sounds(GameManager& gm) {
@@ -398,37 +303,45 @@ struct Builder {
   }
 
   // The range opens black; the match controller fades the view in when the scene starts.
-  void Fade() {
-    GameObject& veil = Make("Fade");
-    veil.AddComponent<engine::Canvas>();
-    engine::Image& black = MakeImage("Image", &veil.transform());
-    black.setColor(Color::black());
+  GameObject& Fade() {
+    GameObject& veil = CanvasAt(world, "Fade", {}, {}, 0.01f);
+    engine::Image& black = Picture(world, "Image", veil.transform(), {}, kVeilSize, Color::black());
     veil.AddComponent<FadeManager>().Image = &black;
+    return veil;
   }
 
   // The camera's own veil, which the pause menu's exit drops; clear until then.
-  void CamFade() {
-    GameObject& veil = Make("CamFade");
-    veil.AddComponent<engine::Canvas>();
-    MakeImage("BlackImage", &veil.transform()).setColor(Color::clear());
+  GameObject& CamFade() {
+    GameObject& veil = CanvasAt(world, "CamFade", {}, {}, 0.01f);
+    Picture(world, "BlackImage", veil.transform(), {}, kVeilSize, Color::clear());
     veil.AddComponent<CamFadeCtrl>();
+    return veil;
   }
 
-  // The pause menu: it scales up to open and down to close, with a way back and a way out.
+  // The pause menu: it scales up to open and down to close, with a way back and a way out. Its
+  // button sits beside the board's menu button.
   void PauseMenu() {
     GameObject& manager = Make("MenuManager");
     auto& menu = manager.AddComponent<CallBackMathodManager>();
-    GameObject& panel = Make("Menu", nullptr, {-1.6f, 1.8f, 2.0f});
-    panel.AddComponent<engine::Canvas>();
+    GameObject& panel = CanvasAt(world, "Menu", range::kRigStart + range::kPauseMenuFromEye, {}, 0.01f);
     auto& clips = panel.AddComponent<engine::Animation>();
     clips.setPlayAutomatically(false);
     clips.AddClip(ScaleClip("MenuSacle_Open", 0, 1));
     clips.AddClip(ScaleClip("MenuSacle_Close", 1, 0));
     menu.MenuOBJ = &panel;
-    OnClick(BoardButton("Button_Continue", panel.transform(), {-0.3f, 0, 0}), menu, "ClickButtonContinue");
-    OnClick(BoardButton("Button_Exit", panel.transform(), {0.3f, 0, 0}), menu, "Exit");
+    Picture(world, "Back", panel.transform(), {}, {90, 40}, look::kPanelSolid);
+    OnClick(FaceButton(world, "Button_Continue", panel.transform(), {-22, 0}, {36, 26}, look::kGo, "\u25B6", 18), menu,
+            "ClickButtonContinue");
+    OnClick(FaceButton(world, "Button_Exit", panel.transform(), {22, 0}, {36, 26}, look::kLeave, "\u23CF", 18), menu,
+            "Exit");
     panel.SetActive(false);
-    OnClick(BoardButton("Button_Pause", manager.transform(), {0.2f, 3.2f, 4.0f}), menu, "startAniamtion", {int32_t{1}});
+    // The button is a small canvas of its own, standing in the board's plane.
+    engine::Button& pause =
+        FaceButton(world, "Button_Pause", manager.transform(), {}, {56, 56}, look::kTool, "\u275A\u275A", 28);
+    pause.gameObject().AddComponent<engine::Canvas>();
+    pause.transform().setLocalPosition(OnBoard(kPauseButtonOnBoard));
+    pause.transform().setLocalScale(Vector3::one() * (range::kPanelMetresPerUnit * 100));
+    OnClick(pause, menu, "startAniamtion", {int32_t{1}});
   }
 
   static std::shared_ptr<engine::AnimationClip> ScaleClip(std::string name, float from, float to) {
@@ -450,24 +363,29 @@ void BuildPlayGameScene(engine::World& world, engine::Scene&) {
   gm.greenMaterial = std::make_shared<engine::Material>();
   gm.greenMaterial->name = "Green";
   gm.greenMaterial->color = {0.2f, 0.8f, 0.3f};
-  b.Fade();
-  b.CamFade();
+  GameObject& fade = b.Fade();
+  GameObject& camFade = b.CamFade();
   b.Surroundings();
   gm.targetCtrl[0] = b.Target("Target001", range::kPlayerTarget);
   gm.targetCtrl[1] = b.Target("Target002", range::kCpuTarget);
-  gm.unitBase[0] = b.PlayerRig(gm);
+  Handle<Player_Ctrl> player = b.PlayerRig(gm);
+  gm.unitBase[0] = player;
+  Transform& head = *player->head;
+  b.BeforeTheEyes(fade, head, 100);
+  b.BeforeTheEyes(camFade, head, 101);
   b.CpuArchers(gm, gm.targetCtrl[1]->transform());
   b.Sounds(gm);
   b.Indicators(gm);
-  b.PanelBoard(gm);
-  gm.scoreBoard[0] = b.ScoreBoard("ScoreBoard_Player", {-3.2f, 3.0f, 6.0f}, true);
-  gm.scoreBoard[1] = b.ScoreBoard("ScoreBoard_CPU", {2.0f, 3.0f, 6.0f}, false);
-  gm.timeCountCtrl.push_back(b.Timer({-0.4f, 2.4f, 4.0f}));
-  gm.windDisplayCtrl.push_back(b.WindDisplay({-2.8f, 2.4f, 4.0f}));
-  gm.pointUpEff = b.PointUp("PointUp_Player");
-  gm.pointUpEff2 = b.PointUp("PointUp_CPU");
+  WorldUICtrl2& ui = BuildPanelBoard(world, gm);
+  gm.scoreBoard[0] = BuildScoreBoard(world, ui, 0);
+  gm.scoreBoard[1] = BuildScoreBoard(world, ui, 1);
+  gm.timeCountCtrl.push_back(BuildClock(world, ui));
+  gm.windDisplayCtrl.push_back(BuildWindDisplay(world, ui));
+  gm.pointUpEff = BuildPointUp(world, "PointUp_Player", look::kPlayer);
+  gm.pointUpEff2 = BuildPointUp(world, "PointUp_CPU", look::kCpu);
   b.Flag(gm);
   b.PauseMenu();
+  BuildHelp(world, ui, *gm.turnOffObject[0]);
 }
 
 namespace {

@@ -40,4 +40,20 @@ inline constexpr Vector3 kCatchOffset{0.05f, 0.05f, -0.05f};  // from the quiver
 // The controller's resting pose relative to the rig: bow raised in front, away from the quiver.
 inline constexpr Vector3 kControllerRest{0.15f, -0.1f, 0.45f};
 
+// What the player sees from the shooting line, measured from the eye at the rig's start, which
+// looks down +z at the targets. The displays keep the middle of the view, where the two faces
+// are, clear: the panel board up on the left, the clock and the wind above the faces, the score
+// board up on the right, the controls' help low on the left.
+inline constexpr float kPanelMetresPerUnit = 0.0025f;  // the range's boards: 400 units to the metre
+inline constexpr Vector3 kBoardFromEye{-1.75f, 0.85f, 4.2f};
+inline constexpr Vector3 kClockFromEye{-0.2f, 0.95f, 4.2f};
+inline constexpr Vector3 kWindFromEye{0.55f, 0.95f, 4.2f};
+inline constexpr Vector3 kScoreBoardFromEye{1.95f, 0.95f, 4.2f};
+inline constexpr Vector3 kHelpFromEye{-1.45f, -0.5f, 3.2f};
+// Above each face the turn marker floats, clear of the face and of the points rising from it.
+inline constexpr float kTurnMarkerAboveFace = 1.15f;
+// Carried with the head: the draw gauge below the line of sight, the pause menu ahead.
+inline constexpr Vector3 kGaugeFromEye{0, -0.27f, 0.9f};
+inline constexpr Vector3 kPauseMenuFromEye{0, 0.1f, 1.5f};
+
 }  // namespace game::content::range

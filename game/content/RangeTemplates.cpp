@@ -11,7 +11,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "game/content/BowTemplates.h"
 #include "game/content/ContentKit.h"
+#include "game/content/Pictures.h"
 #include "game/content/TriggerStates.h"
 #include "game/match/ArrowCtrl.h"
 #include "game/match/ScopeCamCtrl.h"
@@ -37,9 +39,11 @@ void BuildArrow(engine::GameObject& root) {
   auto& shaft = root.AddComponent<engine::BoxCollider>();
   shaft.setSize({0.02f, 0.02f, 0.8f});
   Look(root, engine::MeshShape::Box, {0.55f, 0.35f, 0.2f}, {0.015f, 0.015f, 0.8f});
+  // Bright fletching at the tail, so the arrow can be followed from behind all the way down range.
+  Look(root, engine::MeshShape::Box, {1, 0.45f, 0.1f}, {0.05f, 0.05f, 0.12f}, {0, 0, -0.33f});
   auto& trail = root.AddComponent<engine::TrailRenderer>();
-  trail.time = 0.4f;
-  trail.color = {1, 1, 1, 0.5f};
+  trail.time = 0.5f;
+  trail.color = {1, 1, 1, 0.6f};
   engine::GameObject& effect = world.CreateObject("Particle_Shot", &root.transform());
   effect.SetActive(false);
   auto& ctrl = root.AddComponent<game::ArrowCtrl>();
@@ -55,9 +59,15 @@ void BuildRedBall(engine::GameObject& root) {
   Look(root, engine::MeshShape::Sphere, {1, 0.1f, 0.1f}, {0.05f, 0.05f, 0.05f});
 }
 
-void BuildBow(engine::GameObject& root) {
+void BuildRangeBow(engine::GameObject& root) {
   engine::World& world = root.world();
-  Look(root, engine::MeshShape::Box, {0.35f, 0.2f, 0.1f}, {0.03f, 1.2f, 0.05f});
+  // The sight stays where the hand aims from, near the eye line; only the picture of the bow is
+  // held low and to the right, tilted outwards, so that it never stands between the eye and the
+  // targets.
+  engine::GameObject& model = world.CreateObject("Model", &root.transform());
+  model.transform().setLocalPosition({0.05f, -0.28f, 0.25f});
+  model.transform().setLocalEulerAngles({0, 0, -20});
+  BowModel(model, {0.42f, 0.24f, 0.1f}, 0.6f);
   engine::GameObject& aiming = world.CreateObject("AimingPoint", &root.transform());
   aiming.transform().setLocalPosition({0, 0.05f, 0.1f});
   engine::GameObject& cam = world.CreateObject("BowCam", &aiming.transform());
@@ -65,8 +75,15 @@ void BuildBow(engine::GameObject& root) {
   cam.AddComponent<game::ScopeCamCtrl>();
 }
 
+// A dark cross where an arrow struck, standing just proud of the face so the rings do not hide it
+// (the mark itself is placed a little behind the face).
 void BuildHitMark(engine::GameObject& root) {
-  Look(root, engine::MeshShape::Quad, {0.1f, 0.1f, 0.1f}, {0.03f, 0.03f, 0.03f});
+  for (float turn : {45.0f, -45.0f}) {
+    engine::GameObject& stroke = root.world().CreateObject("Stroke", &root.transform());
+    stroke.transform().setLocalPosition({0, 0, -0.025f});
+    stroke.transform().setLocalEulerAngles({0, 0, turn});
+    Look(stroke, engine::MeshShape::Box, {0.1f, 0.1f, 0.1f}, {0.012f, 0.08f, 0.004f});
+  }
 }
 
 }  // namespace
@@ -75,7 +92,7 @@ void AddRangeTemplates(engine::World& world) {
   world.resources().AddTemplate("Prefab/ArrowPref", BuildArrow);
   world.resources().AddTemplate("Prefab/ArrowPref_Quiver", BuildQuiverArrow);
   world.resources().AddTemplate("Prefab/RedBall", BuildRedBall);
-  world.resources().AddTemplate("Prefab/Bows/BOW1", BuildBow);
+  world.resources().AddTemplate("Prefab/Bows/BOW1", BuildRangeBow);
   world.resources().AddTemplate("Prefab/XShape", BuildHitMark);
 }
 
@@ -101,17 +118,54 @@ std::shared_ptr<engine::AnimatorController> ArcherController() {
   return controller;
 }
 
+// The panel board shows one panel per trigger. The result panel takes the board over from a
+// first-turn panel still waiting for its press, so two panels never lie on top of each other.
+std::shared_ptr<engine::AnimatorController> WorldUIController() {
+  return TriggerStates("WorldUI", {{"Idle", nullptr},
+                                   {"Open_Start", ShowClip("Open_Start", {{"StartUI", true}})},
+                                   {"Close_Start", ShowClip("Close_Start", {{"StartUI", false}})},
+                                   {"Open_FirstTurn", ShowClip("Open_FirstTurn", {{"FirstTurnUI", true}})},
+                                   {"Close_FirstTurn", ShowClip("Close_FirstTurn", {{"FirstTurnUI", false}})},
+                                   {"Open_End", ShowClip("Open_End", {{"EndUI", true}, {"FirstTurnUI", false}})},
+                                   {"Close_End", ShowClip("Close_End", {{"EndUI", false}})},
+                                   {"Open_Exit", ShowClip("Open_Exit", {{"ExitUI", true}})},
+                                   {"Close_Exit", ShowClip("Close_Exit", {{"ExitUI", false}})}});
+}
+
+// The points rise from where the arrow struck to above the face, stay a moment and go.
+constexpr float kPopUpRise = 2.6f;
+constexpr float kPopUpSeconds = 2.4f;
+
+std::shared_ptr<engine::AnimatorController> PointUpController() {
+  auto play = ShowClip("Play", {{"View", false, kPopUpSeconds}});
+  play->AddCurve("View", engine::AnimatedProperty::LocalPositionY,
+                 engine::AnimationCurve{{0, 0}, {0.15f, kPopUpRise * 0.7f}, {0.4f, kPopUpRise}});
+  auto controller = TriggerStates("PointUp", {{"Idle", ShowClip("Idle", {{"View", false}})}, {"Play", play}});
+  controller->SetNextOnEnd("Play", "Idle");
+  return controller;
+}
+
+// A full gauge blinks its frame until the draw is let go.
+std::shared_ptr<engine::AnimatorController> GaugeController() {
+  auto twinkle = engine::AnimationClip::Create("Twinkle", 0.4f, true);
+  twinkle->AddCurve("Glow", engine::AnimatedProperty::Active, engine::AnimationCurve{{0, 1}, {0.2f, 1}, {0.2f, 0}});
+  return TriggerStates("Gauge", {{"TwinkleNon", ShowClip("TwinkleNon", {{"Glow", false}})}, {"Twinkle", twinkle}});
+}
+
+// One backdrop colour per stage, from calm blue to the champion's red.
+engine::Color OpponentBackdrop(int stage) {
+  return engine::Color::Lerp({0.2f, 0.4f, 0.75f}, {0.75f, 0.2f, 0.2f}, static_cast<float>(stage) / 4.0f);
+}
+
 }  // namespace
 
 void AddRangeAssets(engine::World& world) {
   auto& res = world.resources();
   res.Add("Animators/Archer", ArcherController());
-  res.Add("Animators/Gauge", TriggerStates("Gauge", {"TwinkleNon", "Twinkle"}));
+  res.Add("Animators/Gauge", GaugeController());
   res.Add("Animators/CpuArcher", TriggerStates("CpuArcher", {"Idle", "Charge", "Shot"}));
-  res.Add("Animators/WorldUI", TriggerStates("WorldUI", {"Idle", "Open_Start", "Close_Start", "Open_FirstTurn",
-                                                           "Close_FirstTurn", "Open_End", "Close_End", "Open_Exit",
-                                                           "Close_Exit"}));
-  res.Add("Animators/PointUp", TriggerStates("PointUp", {"Idle", "Play"}));
+  res.Add("Animators/WorldUI", WorldUIController());
+  res.Add("Animators/PointUp", PointUpController());
   res.Add("Animators/Wind", TriggerStates("Wind", {"Blow"}));
   for (int d = 0; d <= 9; ++d) res.Add("Images/Number/" + std::to_string(d), DigitSprite(d));
   for (int n = 1; n <= 10; ++n)
@@ -119,11 +173,12 @@ void AddRangeAssets(engine::World& world) {
   for (const char* clip : {"hit", "catch", "catch2", "cheer", "ohh", "shot", "charge"})
     res.Add(std::string("Sounds/Range/") + clip, engine::AudioClip::Create(clip, 1.0f));
   for (int stage = 0; stage <= 4; ++stage)
-    res.Add("Images/Orvek/NCom_" + std::to_string(stage), PlainSprite("NCom_" + std::to_string(stage), {0.6f, 0.6f, 0.7f, 1}));
-  res.Add("Images/Scoreboard_Icon_Off", PlainSprite("Scoreboard_Icon_Off", {0.3f, 0.3f, 0.3f, 1}));
-  res.Add("Images/Scoreboard_Icon_DROW", PlainSprite("Scoreboard_Icon_DROW", {0.9f, 0.8f, 0.2f, 1}));
-  res.Add("Images/Scoreboard_Icon_WIN", PlainSprite("Scoreboard_Icon_WIN", {0.2f, 0.8f, 0.3f, 1}));
-  res.Add("Images/Scoreboard_Icon_LOSE", PlainSprite("Scoreboard_Icon_LOSE", {0.8f, 0.2f, 0.2f, 1}));
+    res.Add("Images/Orvek/NCom_" + std::to_string(stage),
+            PortraitSprite("NCom_" + std::to_string(stage), OpponentBackdrop(stage), {0.12f, 0.12f, 0.15f}));
+  res.Add("Images/Scoreboard_Icon_Off", LampSprite("Scoreboard_Icon_Off", {0.3f, 0.3f, 0.32f}));
+  res.Add("Images/Scoreboard_Icon_DROW", LampSprite("Scoreboard_Icon_DROW", {0.95f, 0.8f, 0.2f}));
+  res.Add("Images/Scoreboard_Icon_WIN", LampSprite("Scoreboard_Icon_WIN", {0.2f, 0.8f, 0.3f}));
+  res.Add("Images/Scoreboard_Icon_LOSE", LampSprite("Scoreboard_Icon_LOSE", {0.85f, 0.2f, 0.2f}));
 }
 
 }  // namespace game::content

@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 
 namespace game::content {
@@ -36,6 +38,25 @@ void OnSwitchedOn(engine::Toggle& toggle, engine::Component& target, std::string
 
 void OnChange(engine::Slider& slider, engine::Component& target, std::string method, std::vector<engine::Value> args) {
   slider.onValueChanged.AddListener([call = Call(target, std::move(method), std::move(args))](float) { call(); });
+}
+
+void ShowValue(engine::Slider& slider, engine::Image& fill) {
+  fill.setType(engine::ImageType::Filled);
+  fill.setFillMethod(engine::FillMethod::Horizontal);
+  fill.setFillAmount(slider.normalizedValue());
+  engine::Handle<engine::Slider> from(&slider);
+  engine::Handle<engine::Image> to(&fill);
+  slider.onValueChanged.AddListener([from, to](float) {
+    if (to && from) to->setFillAmount(from->normalizedValue());
+  });
+}
+
+void ShowWhenOn(engine::Toggle& toggle, engine::GameObject& mark) {
+  mark.SetActive(toggle.isOn());
+  engine::Handle<engine::GameObject> shown(&mark);
+  toggle.onValueChanged.AddListener([shown](bool on) {
+    if (shown) shown->SetActive(on);
+  });
 }
 
 }  // namespace game::content

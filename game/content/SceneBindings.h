@@ -10,6 +10,8 @@
 namespace engine {
 class Button;
 class Component;
+class GameObject;
+class Image;
 class Slider;
 class Toggle;
 }  // namespace engine
@@ -24,5 +26,10 @@ void OnChange(engine::Toggle& toggle, engine::Component& target, std::string met
 void OnSwitchedOn(engine::Toggle& toggle, engine::Component& target, std::string method,
                   std::vector<engine::Value> args);
 void OnChange(engine::Slider& slider, engine::Component& target, std::string method, std::vector<engine::Value> args);
+
+// The looks a slider and a toggle carry in a scene: the filled picture that shows the slider's
+// value and the mark that shows a toggle on. Both follow every change, from code or the pointer.
+void ShowValue(engine::Slider& slider, engine::Image& fill);
+void ShowWhenOn(engine::Toggle& toggle, engine::GameObject& mark);
 
 }  // namespace game::content
