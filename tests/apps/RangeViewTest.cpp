@@ -281,7 +281,8 @@ TEST(RangeView, DISABLED_WritesTheReadmeScreenshots) {
   auto& gm = game::GameManager::instance();
   ASSERT_NO_FATAL_FAILURE(PressStart(range));
   ASSERT_NO_FATAL_FAILURE(Shoot(range));
-  range.Run(0.3f);
+  // Half way down range, the view following it: the arrow, its trail and the face ahead.
+  range.Run(0.5f);
   range.Draw();
   EXPECT_TRUE(range.session->WritePng(folder + "/shot-in-flight.png"));
   for (int arrow = 2; arrow <= 3; ++arrow) ASSERT_NO_FATAL_FAILURE(Shoot(range));
