@@ -1,6 +1,6 @@
 #pragma once
-// What the desktop window needs to know of the game that the engine cannot: the veils that fade
-// the view, the bow's sight, and where the build put the spoken score numbers.
+// What the desktop window needs to know of the game that the engine cannot: the bow's sight, and
+// where the build put the spoken score numbers.
 #include <string>
 
 #include "engine/render/SceneRenderer.h"
