@@ -288,6 +288,9 @@ void GameManager::TimeOut() {
     UnitBase* u = Shooter(s);
     if (!u || !u->isPlay()) continue;
     scoreArray[static_cast<size_t>(s)][static_cast<size_t>(arrowCount)] = 0;
+    // A set's running score starts over with its first arrow even when that arrow scored nothing,
+    // or the board would carry the last set's total into this one.
+    if ((arrowCount - 1) % 3 == 0) (s == 0 ? playerScore : cpuScore) = 0;
     timedOut_[static_cast<size_t>(s)] = true;
     u->SetPlay(false);
   }

@@ -239,12 +239,12 @@ void WorldUICtrl2::OpenEndUI(int gameScore_1p, int gameScore_2p, int pointScore_
   if (outcome == Outcome::NextSet)
     pointScore(gameScore_1p, gameScore_2p, pointScore_1p, pointScore_2p, totalScore_1p, totalScore_2p, arrowCount);
   else
-    EndMatch(outcome, totalScore_1p);
+    EndMatch(outcome, totalScore_1p, totalScore_2p, arrowCount);
   if (openSource) openSource->Play();
   Trigger("Open_End");
 }
 
-void WorldUICtrl2::EndMatch(Outcome outcome, int P) {
+void WorldUICtrl2::EndMatch(Outcome outcome, int P, int C, int arrowCount) {
   auto& gm = GameManager::instance();
   int stage = gm ? gm->Stage() : 0;
   if (outcome == Outcome::Won) {
@@ -259,8 +259,9 @@ void WorldUICtrl2::EndMatch(Outcome outcome, int P) {
     } else {
       ShowButton(0, true);
     }
-    // Three perfect sets of 30 behind a 6-0 win: the perfect-set achievement.
-    if (gm && P == 6) {
+    // The perfect-set achievement: a 6-0 win at arrow 9 with nine tens. A later 6-point win whose
+    // first nine arrows happened to be tens is not a perfect match.
+    if (gm && P == 6 && C == 0 && arrowCount == 9) {
       bool perfect = true;
       for (int n = 1; n <= 9; ++n) perfect = perfect && gm->scoreArray[0][static_cast<size_t>(n)] == 10;
       if (perfect) gm->RankOrvek(MatchAchievements::PerfectSet(world()), 1);

@@ -87,7 +87,7 @@ class WorldUICtrl2 : public engine::Component {
   void ShowButton(size_t i, bool shown);
   void ShowWord(std::array<engine::Handle<engine::Text>, 2>& word, bool shown);
   void WriteWord(std::array<engine::Handle<engine::Text>, 2>& word, const std::string& text);
-  void EndMatch(Outcome outcome, int P);
+  void EndMatch(Outcome outcome, int P, int C, int arrowCount);
 };
 
 }  // namespace game

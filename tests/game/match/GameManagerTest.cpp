@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -252,6 +254,52 @@ TEST(MatchScores, TheSetWinnersCellTurnsGreenWithTheComputersThirdArrow) {
     EXPECT_EQ(green(0, cell), e.greenBoard == 0);
     EXPECT_EQ(green(1, cell), e.greenBoard == 1);
   }
+}
+
+// The perfect-set achievement is for a 6-0 win at arrow 9 with nine tens; a 6-2 win at arrow 12 whose
+// first nine arrows were tens, or a 6-0 win with a nine in it, is not one.
+TEST(MatchScores, OnlyASixNilWinOfNineTensCountsTowardsThePerfectSetAchievement) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> sets;
+    int steps;
+  };
+  for (const Case& c : {Case{"nine tens, 6-0", {{30, 0}, {30, 0}, {30, 0}}, 1},
+                        Case{"one nine, 6-0", {{30, 0}, {29, 0}, {30, 0}}, 0},
+                        Case{"nine tens, then 6-2 at arrow 12", {{30, 29}, {30, 29}, {30, 30}, {30, 30}}, 0}}) {
+    SCOPED_TRACE(c.what);
+    Range range;
+    GameManager& gm = range.gm();
+    auto& service = range.world.Service<engine::OnlineGamesService>();
+    service.SetSignedIn(true);
+    for (auto [player, cpu] : c.sets) PlaySet(range, player, cpu);
+    ASSERT_TRUE(gm.isEnd);
+    range.StepSeconds(2.5f);
+    EXPECT_EQ(service.achievementSteps(MatchAchievements::PerfectSet(range.world)), c.steps);
+  }
+}
+
+// An end that times out at the start of a set scores 0, and the set's running score on the board
+// starts from that 0, not from the last set's total.
+TEST(MatchScores, AFirstEndOfASetThatTimesOutStartsTheBoardsSetScoreAtZero) {
+  Range range;
+  GameManager& gm = range.gm();
+  PlaySet(range, 20, 21);
+  ASSERT_EQ(gm.arrowCount, 4);
+  gm.isStart = true;
+  gm.currentState = GameManager::State::Green;
+  gm.unitBase[0]->SetPlay(true);
+  gm.unitBase[1]->SetPlay(true);
+  gm.currentTime = -2.5f;
+  ASSERT_GT(range.StepUntil([&] { return gm.arrowCount == 5; }, 200, kLongFrame), 0);
+  // The next end opens as the clock's red phase ends.
+  gm.currentTime = 0;
+  range.Step(1);
+  ASSERT_EQ(gm.currentState, GameManager::State::Green);
+  PlayEnd(range, 9, 9);
+  PlayEnd(range, 8, 7);
+  EXPECT_EQ(gm.scoreBoard[0]->scoreText[1]->text(), "17");
+  EXPECT_EQ(gm.scoreBoard[1]->scoreText[1]->text(), "16");
 }
 
 }  // namespace
