@@ -4,6 +4,7 @@
 
 #include "engine/core/Collision.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -41,6 +42,21 @@ void ArrowCtrl::FixedUpdate() {
   rigid->MoveRotation(engine::Quaternion::Lerp(transform().rotation(), heading, factor));
   savePos = transform().position();
   time = tau + step;
+  if (time > kMaxFlightSeconds) GiveUpFlight();
+}
+
+// A wind whose lift cancels gravity can hold an arrow in the air for ever, and its end would
+// never close. No real flight comes near this limit: the farthest corner of the range at the
+// weakest draw is under 30 s away.
+void ArrowCtrl::GiveUpFlight() {
+  engine::Log::Infof("Arrow of shooter {} still in flight after {} s; it counts as a miss", playerNum,
+                     kMaxFlightSeconds);
+  isPlay = false;
+  SetStop();
+  auto& manager = GameManager::instance();
+  manager->FailTarget(playerNum, transform().position());
+  manager->HitAnyTarget(playerNum);
+  Resolve();
 }
 
 void ArrowCtrl::SetPlay(int m_playerNum, Vector3 m_veloc, engine::Vector2 m_wind, Vector3 m_hitPoint) {

@@ -48,8 +48,12 @@ class ArrowCtrl : public engine::Component {
   // Where the curve puts the arrow `tau` seconds after launch.
   engine::Vector3 PositionAt(float tau) const;
 
+ // Flight time after which an arrow still in the air is given up as a miss.
+  static constexpr float kMaxFlightSeconds = 60.0f;
+
  private:
   void Resolve();
+  void GiveUpFlight();
 };
 
 }  // namespace game

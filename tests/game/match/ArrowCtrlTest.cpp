@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "tests/game/match/RangeFixture.h"
 
@@ -111,6 +112,22 @@ TEST(ArrowFlight, ALaunchIsRefusedForAShooterOutOfPlayAndForATargetPointAtTheSpa
   }
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "no arrow launched"));
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, ""));
+}
+
+// A wind whose lift cancels gravity holds a slow arrow in the air; after a minute of flight it is
+// given up as a miss, so its end can close.
+TEST(ArrowFlight, AnArrowStillInTheAirAfterAMinuteCountsAsAMiss) {
+  Range range;
+  ArrowCtrl* arrow = range.Launch(0, kHigh, kHighFar);
+  ASSERT_NE(arrow, nullptr);
+  arrow->SetPlay(0, Vector3::zero(), engine::Vector2(0, -arrow->g), kHighFar);
+  range.StepSeconds(59.5f);
+  ASSERT_TRUE(arrow->isPlay);
+  EXPECT_LT(Vector3::Distance(arrow->transform().position(), kHigh), 1e-3f);
+  EXPECT_FALSE(range.gm().audio_ohh->isPlaying());
+  range.StepSeconds(1.0f);
+  EXPECT_FALSE(arrow->isPlay);
+  EXPECT_TRUE(range.gm().audio_ohh->isPlaying());
 }
 
 }  // namespace
