@@ -197,7 +197,11 @@ void LeaderBoardCtrl::SetTextUI(const std::string& scoreList) {
 void LeaderBoardCtrl::Click_Login() {
   if (!isOnline) return;
   loginUI->SetActive(false);
-  world().Service<engine::AccountService>().Login();
+  // The record held now is the previous account's: forgetting it keeps the next submission from
+  // going out under that name.
+  engine::AccountService& account = world().Service<engine::AccountService>();
+  account.ClearStoredRecord();
+  account.Login();
 }
 
 void LeaderBoardCtrl::DelayViewButton() { loginUI->SetActive(true); }

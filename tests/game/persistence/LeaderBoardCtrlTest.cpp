@@ -172,6 +172,26 @@ TEST(LeaderBoardCtrl, OnceTheOwnRankIsShownFurtherScoresWaitForClose) {
   EXPECT_FALSE(b.Idle()) << "the next score goes out";
 }
 
+// After a switch of accounts the score goes out under the new account's name, not the one whose
+// record the platform held before the login.
+TEST(LeaderBoardCtrl, TheLoginButtonForgetsThePreviousAccountsRecord) {
+  testing::RecordServerProcess server;
+  Board b(server.baseUrl());
+  b.Submit("DDD", 990);
+  b.account().SetRecord(R"({"ret_code":"0000","data":{"username":"OLD@example.com","avatar":""}})");
+  b.account().RequestUserRecord();
+  b.StepSeconds(0.1f);
+  ASSERT_NE(b.account().StoredRecordText(), "");
+
+  b.board.MyScoreUpdate(870);
+  ASSERT_TRUE(b.StepUntil([&] { return b.board.text_names[1]->text() == "DDD"; }));
+  b.board.Click_Login();
+  b.account().SetRecord(R"({"ret_code":"0000","data":{"username":"NEW@example.com","avatar":""}})");
+  b.board.LoginUpdate();
+  ASSERT_TRUE(b.StepUntil([&] { return b.board.isUpload; }));
+  EXPECT_EQ(b.Names()[0], "NEW");
+}
+
 TEST(LeaderBoardCtrl, ListsAreReadUpToTheFirstEntryWithoutFieldsAndAtMostElevenRows) {
   std::string fifteen = Entry("OWN", "10", "12");
   for (int i = 1; i < 15; ++i) fifteen += entry + Entry("P" + std::to_string(i), std::to_string(100 - i), std::to_string(i));
