@@ -14,6 +14,7 @@
 #include "engine/render/DesktopWindow.h"
 #include "game/autoplay/AutoPlay.h"
 #include "game/content/Content.h"
+#include "game/persistence/UserData.h"
 #include "game/frontend/WebTextureDownloader.h"
 
 namespace {
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   game::content::Install(world);
+  game::UserData::PrepareSaveKey(world);
   // Pictures (the account's avatar) come over HTTP.
   game::TextureDownloader::Use(world, std::make_shared<game::WebTextureDownloader>(world));
   if (world.scenes().sceneCountInBuildSettings() == 0) {

@@ -2,6 +2,7 @@
 // wall-clock time) and one frame of the range in the middle of a match.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "engine/platform/PersistentData.h"
 #include "game/autoplay/AutoPlay.h"
 #include "game/content/Content.h"
+#include "game/persistence/UserData.h"
 
 namespace {
 
@@ -22,10 +24,14 @@ void Prepare(engine::World& world) {
   engine::World::Scope scope(world);
   world.Service<engine::PersistentData>().SetOverride(DataDir());
   game::content::Install(world);
+  game::UserData::PrepareSaveKey(world);
 }
 
+// Also the longest frame of any match after the first (which loads the range): a headset shows a
+// stall of more than a frame or two, such as one spent saving a won stage.
 void BM_AutoplayMatch(benchmark::State& state) {
-  double simulated = 0, wall = 0;
+  using Clock = std::chrono::steady_clock;
+  double simulated = 0, wall = 0, longest = 0;
   uint64_t seed = 1;
   for (auto _ : state) {
     engine::World world;
@@ -33,12 +39,18 @@ void BM_AutoplayMatch(benchmark::State& state) {
     game::AutoPlayOptions options;
     options.stage = static_cast<int>(state.range(0));
     options.seed = seed++;
-    auto start = std::chrono::steady_clock::now();
-    game::RunAutoPlay(world, options);
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto start = Clock::now();
+    auto last = start;
+    game::RunAutoPlay(world, options, [&](int64_t frame) {
+      auto now = Clock::now();
+      if (frame > 1) longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+      last = now;
+    });
+    wall += std::chrono::duration<double>(Clock::now() - start).count();
     simulated += world.time().timeAsDouble();
   }
   state.counters["match_seconds_per_second"] = simulated / wall;
+  state.counters["longest_frame_ms"] = longest;
 }
 BENCHMARK(BM_AutoplayMatch)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 

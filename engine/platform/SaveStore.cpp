@@ -137,7 +137,10 @@ SaveStore::SaveStore(World& world) : world_(&world) {
 SaveStore::SaveStore(std::filesystem::path folder, SaveOptions options)
     : folder_(std::move(folder)), options_(std::move(options)) {}
 
-SaveStore::~SaveStore() { sodium_memzero(&key_, sizeof key_); }
+SaveStore::~SaveStore() {
+  AdoptPreparedKey();
+  sodium_memzero(&key_, sizeof key_);
+}
 
 SaveOptions SaveStore::options() const {
   return world_ ? SaveOptions::From(world_->Service<BuildConfig>().settings) : options_;
@@ -174,22 +177,64 @@ bool SaveStore::Exists(std::string_view fileName) {
   return std::filesystem::is_regular_file(folder() / fileName, ec);
 }
 
+SaveStore::Key SaveStore::Stretch(const std::string& password, const unsigned char* salt, uint64_t ops,
+                                  uint64_t mem) {
+  Key key;
+  if (crypto_pwhash(key.key.data(), key.key.size(), password.data(), password.size(), salt, ops,
+                    static_cast<size_t>(mem), crypto_pwhash_ALG_ARGON2ID13) != 0)
+    return Key{};  // out of memory: the key is left invalid
+  key.passwordHash = HashOf(password);
+  std::memcpy(key.salt.data(), salt, kSaltBytes);
+  key.ops = ops;
+  key.mem = mem;
+  key.valid = true;
+  return key;
+}
+
+void SaveStore::PrepareKey(std::string_view fileName) {
+  SaveOptions o = options();
+  if (!o.encrypted || o.password.empty() || !SodiumReady() || !IsPlainFileName(fileName)) return;
+  AdoptPreparedKey();
+  Limits limits = LimitsOf(o.keyStrength);
+  std::array<unsigned char, kSaltBytes> salt{};
+  randombytes_buf(salt.data(), salt.size());
+  std::ifstream in(folder() / fileName, std::ios::binary);
+  std::string header(kHeaderBytes, '\0');
+  if (in.read(header.data(), static_cast<std::streamsize>(header.size())) &&
+      std::string_view(header).substr(0, kMagic.size()) == kMagic && Bytes(header)[4] == kVersion &&
+      PlausibleLimits(GetLE(Bytes(header) + 5, 4), GetLE(Bytes(header) + 9, 8))) {
+    limits = {GetLE(Bytes(header) + 5, 4), GetLE(Bytes(header) + 9, 8)};
+    std::memcpy(salt.data(), Bytes(header) + 17, kSaltBytes);
+  }
+  auto hash = HashOf(o.password);
+  if (key_.valid && key_.passwordHash == hash && key_.ops == limits.ops && key_.mem == limits.mem &&
+      std::memcmp(key_.salt.data(), salt.data(), kSaltBytes) == 0)
+    return;
+  prepared_ = std::async(std::launch::async, [password = std::move(o.password), salt, limits] {
+    return Stretch(password, salt.data(), limits.ops, limits.mem);
+  });
+}
+
+void SaveStore::AdoptPreparedKey() {
+  if (!prepared_.valid()) return;
+  Key key = prepared_.get();
+  if (key.valid) {
+    sodium_memzero(&key_, sizeof key_);
+    key_ = key;
+  }
+  sodium_memzero(&key, sizeof key);
+}
+
 const SaveStore::Key* SaveStore::KeyFor(const std::string& password, const unsigned char* salt, uint64_t ops,
                                         uint64_t mem) {
-  auto hash = HashOf(password);
-  if (key_.valid && key_.passwordHash == hash && key_.ops == ops && key_.mem == mem &&
+  AdoptPreparedKey();
+  if (key_.valid && key_.passwordHash == HashOf(password) && key_.ops == ops && key_.mem == mem &&
       std::memcmp(key_.salt.data(), salt, kSaltBytes) == 0)
     return &key_;
   sodium_memzero(&key_, sizeof key_);
-  if (crypto_pwhash(key_.key.data(), key_.key.size(), password.data(), password.size(), salt, ops,
-                    static_cast<size_t>(mem), crypto_pwhash_ALG_ARGON2ID13) != 0)
-    return nullptr;  // out of memory: the key is left invalid
-  key_.passwordHash = hash;
-  std::memcpy(key_.salt.data(), salt, kSaltBytes);
-  key_.ops = ops;
-  key_.mem = mem;
-  key_.valid = true;
-  return &key_;
+  ++stretchedOnCaller_;
+  key_ = Stretch(password, salt, ops, mem);
+  return key_.valid ? &key_ : nullptr;
 }
 
 std::optional<std::string> SaveStore::Seal(std::string_view text, const SaveOptions& o, std::string* error) {
@@ -202,6 +247,7 @@ std::optional<std::string> SaveStore::Seal(std::string_view text, const SaveOpti
     return std::nullopt;
   }
   Limits limits = LimitsOf(o.keyStrength);
+  AdoptPreparedKey();
   // One salt (and so one stretched key) per store and password; every file gets its own nonce.
   std::array<unsigned char, kSaltBytes> salt{};
   if (key_.valid && key_.passwordHash == HashOf(o.password) && key_.ops == limits.ops && key_.mem == limits.mem)

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +78,13 @@ class SaveStore final : public WorldService {
   template <class T, class Adapter = SaveAdapter<T>>
   LoadResult<T> Load(std::string_view fileName);
 
+  // Starts stretching the save key on a thread of its own: for the salt of the named file when it
+  // is an encrypted save, else for a fresh salt. Stretching takes tens of milliseconds, too long
+  // for a frame, so the game asks for it at start and the first load or save finds it done.
+  void PrepareKey(std::string_view fileName);
+  // Keys the calling thread had to stretch itself, because none was prepared or it did not fit.
+  int keysStretchedOnCaller() const { return stretchedOnCaller_; }
+
   bool Exists(std::string_view fileName);
   std::filesystem::path folder();
 
@@ -97,6 +105,9 @@ class SaveStore final : public WorldService {
   bool CheckName(std::string_view fileName, std::string* error) const;
   // Renames a file that cannot be used and logs why; returns the new path, or empty if it stayed.
   std::filesystem::path SetAside(std::string_view fileName, std::string_view why);
+  static Key Stretch(const std::string& password, const unsigned char* salt, uint64_t ops, uint64_t mem);
+  // Takes over a key prepared on the other thread, waiting for it if it is not done.
+  void AdoptPreparedKey();
   const Key* KeyFor(const std::string& password, const unsigned char* salt, uint64_t ops, uint64_t mem);
   std::optional<std::string> Seal(std::string_view text, const SaveOptions& options, std::string* error);
   // The plain text, or a reason it is unusable (and whether the file itself is at fault).
@@ -107,6 +118,8 @@ class SaveStore final : public WorldService {
   std::filesystem::path folder_;
   SaveOptions options_;
   Key key_;
+  std::future<Key> prepared_;
+  int stretchedOnCaller_ = 0;
 };
 
 template <class T, class Adapter>

@@ -24,6 +24,8 @@ UserData UserData::LoadUserData(engine::World& world) {
   return loaded.loaded() ? loaded.value : UserData(world);
 }
 
+void UserData::PrepareSaveKey(engine::World& world) { world.Service<engine::SaveStore>().PrepareKey(kFileName); }
+
 void UserData::SaveUserData(int32_t clearStageNum) { SaveUserData(engine::World::Current(), clearStageNum); }
 
 void UserData::SaveUserData(engine::World& world, int32_t clearStageNum) {

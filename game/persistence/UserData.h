@@ -29,6 +29,8 @@ class UserData {
   static UserData LoadUserData();
   static UserData LoadUserData(engine::World& world);
   // Marks the stage cleared (-1 marks nothing) and saves all four flags.
+  // Stretches the save key ahead, off the frames, so that saving a won stage does not stall one.
+  static void PrepareSaveKey(engine::World& world);
   static void SaveUserData(int32_t clearStageNum);
   static void SaveUserData(engine::World& world, int32_t clearStageNum);
 

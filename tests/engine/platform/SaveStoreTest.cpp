@@ -84,6 +84,29 @@ TEST_F(Saves, RoundTripPlainAndEncryptedLeavingOnlyTheSaveBehind) {
   }
 }
 
+// The key is stretched ahead on a thread of its own, for a fresh salt before the first save and
+// for the file's own salt once there is one, so neither the load nor the save stretches it again.
+TEST_F(Saves, AKeyPreparedAheadServesTheLoadAndTheSaveWithoutStretchingOnTheCaller) {
+  {
+    SaveStore store(dir.path, Sealed());
+    store.PrepareKey(kName);
+    ASSERT_TRUE(store.Save(kName, kProgress));
+    EXPECT_EQ(store.keysStretchedOnCaller(), 0);
+  }
+  {
+    SaveStore store(dir.path, Sealed());
+    store.PrepareKey(kName);
+    LoadResult<Progress> loaded = store.Load<Progress>(kName);
+    ASSERT_TRUE(loaded.loaded());
+    EXPECT_EQ(loaded.value, kProgress);
+    ASSERT_TRUE(store.Save(kName, Progress{5, "next"}));
+    EXPECT_EQ(store.keysStretchedOnCaller(), 0);
+  }
+  SaveStore unprepared(dir.path, Sealed());
+  EXPECT_EQ(unprepared.Load<Progress>(kName).value, (Progress{5, "next"}));
+  EXPECT_EQ(unprepared.keysStretchedOnCaller(), 1);
+}
+
 TEST_F(Saves, AWrongPasswordMovesTheFileAsideIntactAndKeepsTheSecretOutOfTheLog) {
   SaveStore(dir.path, Sealed("correct horse")).Save(kName, kProgress);
   std::string original = ReadFile(dir.path / kName);
