@@ -31,9 +31,9 @@ DesktopSession::~DesktopSession() = default;
 
 void DesktopSession::Frame(float seconds, bool draw) {
   window_->PollEvents();
-  const engine::DesktopHeadset::Controls& controls = window_->controls();
+  const engine::DesktopHeadset::Controls controls = window_->TakeControls();
   headset_.Update(controls, seconds);
-  pointer_.Update(world_, renderer_->camera(), controls.pointer, controls.leftButton);
+  pointer_.Update(world_, renderer_->camera(), controls.pointer, controls.leftButtonChanges);
   world_.Step(seconds);
   if (draw) Draw();
 }

@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Device.h"
 
 namespace engine {
 
 DesktopHeadset::DesktopHeadset(World& world, float verticalFov)
-    : world_(world), input_(world.Service<Input>()), rig_(world.Service<HeadsetRig>()), fov_(verticalFov) {}
+    : world_(world), input_(world.Service<Input>()), rig_(world.Service<HeadsetRig>()), fov_(verticalFov) {
+  world.Service<Device>().SetHeadsetPlayedOnDesktop(true);
+}
 
 void DesktopHeadset::Update(const Controls& controls, float seconds) {
   FeedInput(controls);
@@ -21,6 +24,8 @@ void DesktopHeadset::Update(const Controls& controls, float seconds) {
 void DesktopHeadset::FeedInput(const Controls& c) {
   input_.SetScreenSize(c.width, c.height);
   input_.SetPointer(c.pointer);
+  for (bool down : c.leftButtonChanges) input_.SetButton(0, down);
+  for (auto [key, down] : c.keyChanges) input_.SetKey(key, down);
   input_.SetButton(0, c.leftButton);
   for (size_t k = 0; k < c.keys.size(); ++k) input_.SetKey(static_cast<KeyCode>(k), c.keys[k]);
 }

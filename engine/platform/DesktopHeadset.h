@@ -12,6 +12,8 @@
 // The window fills Controls from its events each frame and hands them here before the world
 // steps; this sets the input's device side and reports the head and controller poses to the rig.
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
@@ -30,6 +32,10 @@ class DesktopHeadset {
     bool quiverKey = false;
     bool recenterKey = false;
     std::array<bool, static_cast<size_t>(KeyCode::Count)> keys{};  // passed to the input as they are
+    // Every change of the left button and of the keys since the last frame, in the order they
+    // came: a click pressed and let go between two frames still reaches the game as both.
+    std::vector<bool> leftButtonChanges;
+    std::vector<std::pair<KeyCode, bool>> keyChanges;
   };
 
   // Degrees the head turns per pixel of mouse travel with the right button held.

@@ -55,6 +55,10 @@ class Device final : public WorldService {
 
   RuntimePlatform platform() const { return platform_; }
   void SetPlatform(RuntimePlatform platform) { platform_ = platform; }
+  // The headset's back key is there on the headset, and on the desktop where the window plays the
+  // headset (Escape stands in for it).
+  bool hasHeadsetBackKey() const { return platform_ == RuntimePlatform::Android || headsetOnDesktop_; }
+  void SetHeadsetPlayedOnDesktop(bool played) { headsetOnDesktop_ = played; }
 
   const std::string& deviceModel() const { return model_; }
   void SetDeviceModel(std::string model) { model_ = std::move(model); }
@@ -66,6 +70,7 @@ class Device final : public WorldService {
   std::optional<std::string> version_;
   std::optional<std::string> identifier_;
   RuntimePlatform platform_ = RuntimePlatform::Desktop;
+  bool headsetOnDesktop_ = false;
   std::string model_;
 };
 

@@ -94,6 +94,13 @@ DesktopWindow::~DesktopWindow() {
 
 void DesktopWindow::PollEvents() { glfwPollEvents(); }
 
+DesktopHeadset::Controls DesktopWindow::TakeControls() {
+  DesktopHeadset::Controls taken = controls_;
+  controls_.leftButtonChanges.clear();
+  controls_.keyChanges.clear();
+  return taken;
+}
+
 bool DesktopWindow::closeRequested() const { return glfwWindowShouldClose(window_) != 0; }
 
 void DesktopWindow::OnCursor(double x, double yFromTop) {
@@ -107,14 +114,20 @@ void DesktopWindow::OnCursor(double x, double yFromTop) {
 }
 
 void DesktopWindow::OnMouseButton(int glfwButton, bool down) {
-  if (glfwButton == GLFW_MOUSE_BUTTON_LEFT) controls_.leftButton = down;
+  if (glfwButton == GLFW_MOUSE_BUTTON_LEFT) {
+    controls_.leftButton = down;
+    controls_.leftButtonChanges.push_back(down);
+  }
   if (glfwButton == GLFW_MOUSE_BUTTON_RIGHT) controls_.rightButton = down;
 }
 
 void DesktopWindow::OnKey(int glfwKey, bool down) {
   if (glfwKey == GLFW_KEY_Q) controls_.quiverKey = down;
   if (glfwKey == GLFW_KEY_R) controls_.recenterKey = down;
-  if (int k = KeyIndex(glfwKey); k >= 0) controls_.keys[static_cast<size_t>(k)] = down;
+  if (int k = KeyIndex(glfwKey); k >= 0) {
+    controls_.keys[static_cast<size_t>(k)] = down;
+    controls_.keyChanges.emplace_back(static_cast<KeyCode>(k), down);
+  }
 }
 
 void DesktopWindow::OnResize(int width, int height) {

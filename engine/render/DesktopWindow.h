@@ -34,6 +34,8 @@ class DesktopWindow {
   int width() const { return controls_.width; }
   int height() const { return controls_.height; }
   const DesktopHeadset::Controls& controls() const { return controls_; }
+  // The controls as they are now, with the changes since the last call, which starts them afresh.
+  DesktopHeadset::Controls TakeControls();
 
   // Copies the picture to the screen and shows it; a hidden window only keeps the picture.
   void Present(const OffscreenTarget& picture);

@@ -48,7 +48,7 @@ Selectable* UiPointer::ControlUnder(const World& world, const ViewCamera& camera
   return best;
 }
 
-void UiPointer::Update(World& world, const ViewCamera& camera, Vector2 pointer, bool buttonHeld) {
+void UiPointer::Update(World& world, const ViewCamera& camera, Vector2 pointer, const std::vector<bool>& buttonChanges) {
   World::Scope scope(world);
   Handle<Selectable> under(ControlUnder(world, camera, pointer));
   if (!(under == hovered_)) {
@@ -56,14 +56,15 @@ void UiPointer::Update(World& world, const ViewCamera& camera, Vector2 pointer, 
     hovered_ = under;
     if (Selectable* now = hovered_.get()) Guarded("enter", [&] { now->OnPointerEnter(); });
   }
-  if (buttonHeld && !wasHeld_) {
-    pressed_ = hovered_;
-    if (Selectable* s = pressed_.get()) Guarded("press", [&] { s->OnPointerDown(); });
-  } else if (!buttonHeld && wasHeld_) {
-    if (Selectable* s = pressed_.get()) Guarded("release", [&] { s->OnPointerUp(); });
-    pressed_.reset();
+  for (bool down : buttonChanges) {
+    if (down) {
+      pressed_ = hovered_;
+      if (Selectable* s = pressed_.get()) Guarded("press", [&] { s->OnPointerDown(); });
+    } else {
+      if (Selectable* s = pressed_.get()) Guarded("release", [&] { s->OnPointerUp(); });
+      pressed_.reset();
+    }
   }
-  wasHeld_ = buttonHeld;
 }
 
 }  // namespace engine

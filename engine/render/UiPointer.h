@@ -4,6 +4,7 @@
 // leaves, presses and lets go, so a click on "Start" reaches the game as a press of the trigger on
 // it would. Hits follow the boxes the window draws, so what a person sees is what the pointer hits.
 #include <optional>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/render/ViewCamera.h"
@@ -15,8 +16,9 @@ class World;
 
 class UiPointer {
  public:
-  // Between frames, with the camera the last picture was drawn from.
-  void Update(World& world, const ViewCamera& camera, Vector2 pointer, bool buttonHeld);
+  // Between frames, with the camera the last picture was drawn from and the button's changes since
+  // the last frame in the order they came (true a press, false a release).
+  void Update(World& world, const ViewCamera& camera, Vector2 pointer, const std::vector<bool>& buttonChanges);
   Selectable* hovered() const { return hovered_.get(); }
 
   // The front-most widget under the pointer that a person could press, and the control it belongs to.
@@ -25,7 +27,6 @@ class UiPointer {
  private:
   Handle<Selectable> hovered_;
   Handle<Selectable> pressed_;
-  bool wasHeld_ = false;
 };
 
 }  // namespace engine

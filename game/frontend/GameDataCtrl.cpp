@@ -46,8 +46,8 @@ void GameDataCtrl::Update() {
 // ---- back button --------------------------------------------------------------------------
 
 bool GameDataCtrl::BackKeyWentDown() {
-  // The headset's back key arrives as Escape; on the desktop that key is the window's, not ours.
-  if (world().Service<engine::Device>().platform() != engine::RuntimePlatform::Android) return false;
+  // The headset's back key arrives as Escape. A desktop without the headset's stand-in has none.
+  if (!world().Service<engine::Device>().hasHeadsetBackKey()) return false;
   return world().Service<engine::Input>().GetKeyDown(engine::KeyCode::Escape);
 }
 

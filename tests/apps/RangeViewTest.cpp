@@ -184,7 +184,8 @@ TEST(RangeView, InKoreanTheStartCaptionIsDrawnWithHangulGlyphs) {
   EXPECT_GT(Ink(range, start->screen), 40);
 }
 
-void PressStart(Range& range) {
+// A click held over a few frames, or pressed and let go between two frames as a quick click is.
+void PressStart(Range& range, bool withinOneFrame = false) {
   engine::GameObject* startImage = range.world.Find("WorldUI/StartUI/Button_Start/Image");
   ASSERT_NE(startImage, nullptr);
   auto target = VisiblePartOf(range, *startImage->GetComponent<engine::Image>());
@@ -192,7 +193,7 @@ void PressStart(Range& range) {
   MoveMouse(range, *target);
   range.Run(0.1f);
   Button(range, true);
-  range.Run(0.1f);
+  if (!withinOneFrame) range.Run(0.1f);
   Button(range, false);
   range.Run(0.1f);
   auto& board = game::WorldUICtrl2::instance();
@@ -265,6 +266,15 @@ TEST(RangeView, AMousePressHoldAndReleaseShootsAnArrowThatScores) {
   ASSERT_NO_FATAL_FAILURE(PressStart(range));
   ASSERT_NO_FATAL_FAILURE(Shoot(range));
   EXPECT_TRUE(RunUntil(range, 6, [&] { return gm->scoreArray[0][1] > 0; })) << "the arrow missed the face";
+}
+
+TEST(RangeView, AClickPressedAndLetGoBetweenTwoFramesStillPressesStart) {
+  REQUIRE_DISPLAY();
+  Range range;
+  ASSERT_TRUE(range.session);
+  range.Run(2);
+  range.Draw();
+  ASSERT_NO_FATAL_FAILURE(PressStart(range, true));
 }
 
 // Run by hand (--gtest_also_run_disabled_tests) to make the README's pictures: the start, an

@@ -89,6 +89,25 @@ TEST(DesktopHeadset, TriggerAndKeysReachTheInputAsTheGameReadsThem) {
   EXPECT_TRUE(input.GetMouseButtonUp(0));
 }
 
+// A click or a key tapped and let go between two frames is a press and a release in the next
+// frame, not nothing.
+TEST(DesktopHeadset, APressAndReleaseBetweenTwoFramesReachTheInputBoth) {
+  Rig r;
+  auto& input = r.world.Service<engine::Input>();
+  r.controls.leftButtonChanges = {true, false};
+  r.controls.keyChanges = {{engine::KeyCode::Escape, true}, {engine::KeyCode::Escape, false}};
+  r.Frame();
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+  EXPECT_TRUE(input.GetKeyDown(engine::KeyCode::Escape));
+  EXPECT_TRUE(input.GetKeyUp(engine::KeyCode::Escape));
+  r.controls.leftButtonChanges.clear();
+  r.controls.keyChanges.clear();
+  r.Frame();
+  EXPECT_FALSE(input.GetMouseButtonDown(0));
+  EXPECT_FALSE(input.GetKey(engine::KeyCode::Escape));
+}
+
 TEST(DesktopHeadset, HoldingRForASecondRecentresOncePerHold) {
   Rig r;
   int recentred = 0;

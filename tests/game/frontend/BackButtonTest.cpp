@@ -106,6 +106,15 @@ TEST_F(BackButton, DuringAMatchGoesToTheLobbyThroughTheLoadingScene) {
   EXPECT_GT(testing::StepUntil(world, [&] { return testing::ActiveSceneIs(world, "Lobby"); }, 200), 0);
 }
 
+// The desktop window plays the headset, Escape its back key.
+TEST_F(BackButton, WorksOnTheDesktopWhereTheWindowPlaysTheHeadset) {
+  world.Service<engine::Device>().SetPlatform(engine::RuntimePlatform::Desktop);
+  world.Service<engine::Device>().SetHeadsetPlayedOnDesktop(true);
+  data().ui_State = Depth::Depth1;
+  PressBack();
+  EXPECT_EQ(data().ui_State, Depth::Depth0);
+}
+
 TEST_F(BackButton, DoesNothingOffAndroid) {
   world.Service<engine::Device>().SetPlatform(engine::RuntimePlatform::Desktop);
   for (Depth depth : {Depth::Depth0, Depth::Depth1, Depth::Depth2, Depth::Depth3}) {
