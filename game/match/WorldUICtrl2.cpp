@@ -349,11 +349,13 @@ void WorldUICtrl2::ClickExitButton() {
   LoadingSceneManager::LoadScene("Lobby");
 }
 
+// The portal button closes the panel as its close button does, or the panel would be gone while
+// its flag still held the archer's button and kept the menu button from opening it again; the
+// portal's own flag stays set for whoever handles the portal.
 void WorldUICtrl2::ClickOrvekUICallButton() {
   ClickButtonSound();
+  CloseExitUI();
   isUseExit = true;
-  Trigger("Close_Exit");
-  if (!isInviteUI) world().time().setTimeScale(1);
 }
 
 void WorldUICtrl2::RetryButton() {
