@@ -277,6 +277,28 @@ TEST(RangeView, AClickPressedAndLetGoBetweenTwoFramesStillPressesStart) {
   ASSERT_NO_FATAL_FAILURE(PressStart(range, true));
 }
 
+// The pause menu stands in front of the sight: neither its cross nor the scope picture is drawn
+// over the menu, and both are back once the match goes on.
+TEST(RangeView, ThePauseMenuHidesTheSightUntilTheMatchGoesOn) {
+  REQUIRE_DISPLAY();
+  Range range;
+  ASSERT_TRUE(range.session);
+  range.Run(2);
+  range.Draw();
+  EXPECT_GT(range.session->renderer().scopeViewport().width, 0) << "the scope is drawn on the range";
+  auto click = [&](const char* path) {
+    engine::GameObject* button = range.world.Find(path);
+    ASSERT_NE(button, nullptr) << path;
+    button->GetComponent<engine::Button>()->Click();
+    range.Run(0.5f);
+    range.Draw();
+  };
+  click("MenuManager/Button_Pause");
+  EXPECT_EQ(range.session->renderer().scopeViewport().width, 0) << "the sight is drawn over the pause menu";
+  click("Menu/Button_Continue");
+  EXPECT_GT(range.session->renderer().scopeViewport().width, 0);
+}
+
 // Run by hand (--gtest_also_run_disabled_tests) to make the README's pictures: the start, an
 // arrow in flight and the first set's result, written to $ARCHERY_SCREENSHOT_DIR (default /tmp).
 TEST(RangeView, DISABLED_WritesTheReadmeScreenshots) {
