@@ -10,6 +10,7 @@
 #include "apps/archery/GameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/PersistentData.h"
 #include "engine/platform/PlatformCommandLine.h"
 #include "engine/render/DesktopWindow.h"
 #include "game/autoplay/AutoPlay.h"
@@ -19,6 +20,30 @@
 
 namespace {
 std::atomic<bool> interrupted{false};
+
+// A count, refused with a plain message rather than the range of a double.
+const CLI::Validator kCountOfFrames(
+    [](std::string& text) -> std::string {
+      int64_t n = 0;
+      if (!CLI::detail::lexical_cast(text, n) || n < 0) return "a count of frames, 0 or more, was expected";
+      return {};
+    },
+    "N >= 0");
+
+// What --help adds after the options: the names --scene and --language take, and where saves go.
+std::string HelpFooter() {
+  engine::World world("archery-help");
+  game::content::Install(world);
+  std::string scenes;
+  for (const std::string& name : world.scenes().sceneNamesInBuildSettings())
+    scenes += (scenes.empty() ? "" : ", ") + name;
+  return "\nScenes (--scene): " + scenes +
+         " (\"Loading\" runs only between two of them).\n"
+         "Languages (--language): Korean, English, Chinese, or a locale such as ko_KR.UTF-8; without one the "
+         "system's locale decides.\n"
+         "Data folder (settings and saves; --data-dir): " +
+         world.Service<engine::PersistentData>().persistentDataPath().string() + "\n";
+}
 void OnSignal(int) { interrupted = true; }
 
 // Steps the frames without drawing them, then draws the last one into the picture file.
@@ -73,7 +98,7 @@ int main(int argc, char** argv) {
   bool mute = false;
   cli.add_flag("--mute", mute, "No sound even when the machine has an audio device");
   cli.add_option("--frames", loop.maxFrames, "Stop after this many frames (default: run until the game quits)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(kCountOfFrames);
   cli.add_option("--scene", scene, "Start at this scene instead of the first scene of the build");
   cli.add_option("--frame-time", loop.fixedFrameTime,
                  "Step every frame by this many seconds, as fast as the machine allows, instead of in real time")
@@ -86,12 +111,16 @@ int main(int argc, char** argv) {
   std::string sheetFile;
   cli.add_flag("--autoplay", autoplay,
                "Play one whole single-play match by itself in \"PlayGame\" and print its score sheet");
-  cli.add_option("--stage", play.stage, "Stage of the autoplay match, 0 to 4")->check(CLI::Range(0, 4));
+  cli.add_option("--stage", play.stage,
+                 "Stage of the autoplay match, 0 to 4 (the score sheet's text counts stages from 1, as the lobby's "
+                 "buttons show them; its JSON from 0, as here)")
+      ->check(CLI::Range(0, 4));
   cli.add_option("--seed", play.seed, "Seed of every random draw of the autoplay match (the same seed, the same match)");
   cli.add_option("--skill", play.skill, "Steadiness of the automatic archer's aim, 0 to 1")->check(CLI::Range(0.0f, 1.0f));
   cli.add_option("--sheet", sheetFile, "Also write the autoplay score sheet to this file as JSON");
   engine::PlatformCommandLine platform;
   platform.AddOptions(cli);
+  cli.footer(HelpFooter);
   CLI11_PARSE(cli, argc, argv);
   view.sound = !mute;
 
@@ -100,11 +129,8 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
 
   engine::World world("archery");
-  std::string error;
-  if (!platform.Apply(world, &error)) {
-    std::cerr << "archery: " << error << "\n";
-    return 2;
-  }
+  // Every fault has been logged once as it was found.
+  if (!platform.Apply(world)) return 2;
   game::content::Install(world);
   game::UserData::PrepareSaveKey(world);
   // Pictures (the account's avatar) come over HTTP.
@@ -130,6 +156,9 @@ int main(int argc, char** argv) {
     world.scenes().LoadScene(0);
   } else if (world.scenes().BuildIndexOf(scene) < 0) {
     std::cerr << "archery: no scene named \"" << scene << "\" in the build\n";
+    return 2;
+  } else if (scene == "Loading") {
+    std::cerr << "archery: \"Loading\" only runs on the way from one scene to another; name the scene to go to\n";
     return 2;
   } else {
     world.scenes().LoadScene(scene);

@@ -18,6 +18,12 @@ int SceneManager::BuildIndexOf(std::string_view name) const {
   return -1;
 }
 
+std::vector<std::string> SceneManager::sceneNamesInBuildSettings() const {
+  std::vector<std::string> names;
+  for (const Definition& d : definitions_) names.push_back(d.name);
+  return names;
+}
+
 bool SceneManager::ValidIndex(int buildIndex) const {
   return buildIndex >= 0 && buildIndex < sceneCountInBuildSettings();
 }

@@ -46,6 +46,8 @@ class SceneManager {
   int Register(std::string name, SceneBuilder builder);
   int sceneCountInBuildSettings() const { return static_cast<int>(definitions_.size()); }
   int BuildIndexOf(std::string_view name) const;
+  // The scene names in build order.
+  std::vector<std::string> sceneNamesInBuildSettings() const;
 
   void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
