@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 
+#include "servers/record/RecordService.h"
 #include "servers/record/Text.h"
 #include "servers/record/web/ApiJson.h"
 #include "servers/record/web/BoardPage.h"
@@ -173,9 +174,11 @@ WebResponse WebSite::ApiPlayer(const WebRequest&, std::string_view rest, Languag
   return Json(200, PlayerJson(*player));
 }
 
-// A player is anyone the board or the records know; an empty name matches nobody.
+// A player is anyone the board or the records know. A name that no form post could have stored
+// is nobody, without asking the database: PostgreSQL would cut a name at a NUL byte and find
+// someone else.
 std::optional<PlayerSummary> WebSite::FindPlayer(std::string_view name) const {
-  if (name.empty()) return std::nullopt;
+  if (name.empty() || name.size() > kMaxNameBytes || HasForbiddenCharacters(name)) return std::nullopt;
   const std::optional<BoardEntry> best = store_.ReadBoard(games_.board, name, 0).own;
   const std::optional<PlayerRecord> record = store_.FindRecord(games_.records, name);
   if (!best && !record) return std::nullopt;

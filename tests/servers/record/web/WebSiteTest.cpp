@@ -129,6 +129,7 @@ TEST_F(WebSiteTest, PlayerPageShowsBestScoreRankAndRecord) {
 TEST_F(WebSiteTest, NamesInPathsArePercentDecodedUtf8) {
   store_->SubmitScore("Test", "a/b c+d%", 1);
   store_->SubmitScore("Test", kScript, 2);
+  store_->SubmitScore("Test", "a", 3);
   struct Case {
     std::string path;
     int status;
@@ -141,6 +142,9 @@ TEST_F(WebSiteTest, NamesInPathsArePercentDecodedUtf8) {
       {"/player/a%2Fb+c+d%25", 404},
       {"/player/Nobody", 404},
       {"/player/", 404},
+      {"/player/a%00b", 404},
+      {"/player/a%0A", 404},
+      {"/player/" + std::string(65, 'a'), 404},
       {"/player/%", 400},
       {"/player/%2", 400},
       {"/player/%zz", 400},
