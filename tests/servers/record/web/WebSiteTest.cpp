@@ -23,6 +23,27 @@ std::string HeaderOf(const WebResponse& response, std::string_view name) {
   return {};
 }
 
+// Hands reads on to the real store and fails any write, so every test below also shows that the
+// site only reads.
+class ReadsOnly final : public record::RecordStore {
+ public:
+  explicit ReadsOnly(record::RecordStore& store) : store_(store) {}
+  [[noreturn]] static void Refuse() { throw std::logic_error("the web site wrote to the store"); }
+  record::PlayerRecord AddOutcome(std::string_view, std::string_view, record::Outcome) override { Refuse(); }
+  std::optional<record::PlayerRecord> FindRecord(std::string_view game, std::string_view name) override {
+    return store_.FindRecord(game, name);
+  }
+  void SubmitScore(std::string_view, std::string_view, std::int32_t) override { Refuse(); }
+  record::Board ReadBoard(std::string_view game, std::string_view name, std::size_t topN) override {
+    return store_.ReadBoard(game, name, topN);
+  }
+  std::optional<std::string> CurrentVersion(std::string_view game) override { return store_.CurrentVersion(game); }
+  void SetVersion(std::string_view, std::string_view) override { Refuse(); }
+
+ private:
+  record::RecordStore& store_;
+};
+
 class WebSiteTest : public testing::Test {
  protected:
   WebResponse Get(std::string path, std::string query = {}, std::string acceptLanguage = {}) const {
@@ -32,7 +53,8 @@ class WebSiteTest : public testing::Test {
   }
 
   std::unique_ptr<record::RecordStore> store_ = record::MakeMemoryStore();
-  record::web::WebSite site_{*store_};
+  ReadsOnly guard_{*store_};
+  record::web::WebSite site_{guard_};
 };
 
 TEST_F(WebSiteTest, BoardRanksTiesAndEscapesEveryName) {
