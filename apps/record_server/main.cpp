@@ -1,5 +1,5 @@
 // archery-record-server: keeps the players' win/loss records, the score boards and the current
-// game versions, and answers the game's form posts about them.
+// game versions, answers the game's form posts about them and shows the board as a web site.
 #include <CLI/CLI.hpp>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
   spdlog::set_default_logger(spdlog::stderr_color_mt("record"));
   spdlog::set_pattern("%Y-%m-%dT%H:%M:%S.%e %^%l%$ %v");
 
-  CLI::App app{"Keeps the archery game's win/loss records, score boards and current versions."};
+  CLI::App app{"Keeps the archery game's win/loss records, score boards and current versions, and shows the board "
+               "as a read-only web site (GET /)."};
   std::string db = "sqlite:records.db";
   std::string listen = "127.0.0.1:8080";
   std::string writeKey;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Load driver for the record server: starts it on loopback on a temporary SQLite database, and on
 # PostgreSQL (ARCHERY_TEST_POSTGRES, or a throwaway cluster from scripts/pg-test-server.sh), then
-# drives RecordUpdate and UpdateScore with wrk and prints requests per second and the 99th
-# percentile latency of each.
+# drives RecordUpdate and UpdateScore with wrk, then the web site's board page and JSON, and
+# prints requests per second and the 99th percentile latency of each.
 #
 #   bench/record/run.sh            both storages, 10 s per endpoint
 #   DURATION=5 CONNECTIONS=32 bench/record/run.sh
@@ -66,8 +66,11 @@ stop_server() {
 drive() {
   local label=$1 path=$2 mode=$3
   local out="$work/wrk-$label-$mode.txt"
+  # "record" and "score" post the game's forms; any other mode is a plain GET of the path.
+  local request=(-s bench/record/form_post.lua "http://127.0.0.1:$port" -- "$path" "$mode")
+  if [[ $mode != record && $mode != score ]]; then request=("http://127.0.0.1:$port$path"); fi
   timeout $((duration + 30)) wrk -t"$wrk_threads" -c"$connections" -d"${duration}s" --timeout 5s --latency \
-    -s bench/record/form_post.lua "http://127.0.0.1:$port" -- "$path" "$mode" >"$out"
+    "${request[@]}" >"$out"
   local rps p99 errors
   rps=$(awk '/^Requests\/sec:/ {print $2}' "$out")
   p99=$(awk '$1 == "99%" {print $2}' "$out")
@@ -80,6 +83,9 @@ bench_backend() {
   start_server "$db"
   drive "$label" /LeaderBoard/RecordUpdate.php record
   drive "$label" /LeaderBoard/UpdateScore.php score
+  # The web site's board page and its JSON, on the board the score run has just filled.
+  drive "$label" / web-page
+  drive "$label" '/api/board?limit=100' web-api
   stop_server
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "servers/record/RecordService.h"
+#include "servers/record/web/WebSite.h"
 
 namespace record {
 
@@ -50,10 +51,12 @@ const char* DefaultText(int status) {
 }  // namespace
 
 struct HttpServer::Impl {
-  Impl(RecordStore& store, ServerOptions opts) : options(std::move(opts)), service(store, options.writeKey) {}
+  Impl(RecordStore& store, ServerOptions opts)
+      : options(std::move(opts)), service(store, options.writeKey), site(store) {}
 
   ServerOptions options;
   RecordService service;
+  web::WebSite site;
   httplib::Server server;
   int listenFd = -1;
 
@@ -149,6 +152,19 @@ HttpServer::HttpServer(RecordStore& store, ServerOptions options)
       res.set_content("use POST with a multipart form", kTextType);
     });
   }
+
+  // Every other GET is the web site's. It gets the target as sent: httplib's own path is
+  // already percent-decoded, and decoding a name twice would find the wrong player.
+  server.Get(R"([\s\S]*)", [this](const httplib::Request& req, httplib::Response& res) {
+    const std::size_t query = req.target.find('?');
+    web::WebRequest request{req.method, req.target.substr(0, query),
+                            query == std::string::npos ? std::string{} : req.target.substr(query + 1),
+                            {req.headers.begin(), req.headers.end()}};
+    const web::WebResponse page = impl_->site.Handle(request);
+    res.status = page.status;
+    for (const auto& [name, value] : page.headers) res.set_header(name, value);
+    res.set_content(page.body, page.contentType);
+  });
 }
 
 HttpServer::~HttpServer() = default;

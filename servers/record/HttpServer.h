@@ -19,7 +19,8 @@ struct ServerOptions {
   std::size_t threads = 0;
 };
 
-// The game's form endpoints plus GET /health over HTTP, one log line per request.
+// The game's form endpoints, GET /health and the leaderboard's web site over HTTP, one log line
+// per request.
 class HttpServer {
  public:
   HttpServer(RecordStore& store, ServerOptions options);

@@ -21,10 +21,10 @@ class MemoryStore final : public RecordStore {
     return record;
   }
 
-  PlayerRecord ReadRecord(std::string_view game, std::string_view name) override {
+  std::optional<PlayerRecord> FindRecord(std::string_view game, std::string_view name) override {
     const std::lock_guard lock(mutex_);
     const auto found = records_.find(Key(game, name));
-    if (found == records_.end()) return PlayerRecord{.name = std::string(name)};
+    if (found == records_.end()) return std::nullopt;
     return found->second;
   }
 

@@ -108,16 +108,12 @@ class PostgresStore final : public RecordStore {
     });
   }
 
-  PlayerRecord ReadRecord(std::string_view game, std::string_view name) override {
+  std::optional<PlayerRecord> FindRecord(std::string_view game, std::string_view name) override {
     auto db = reads_.Acquire();
     const PostgresResult r = db->Query("record", {std::string(game), std::string(name)});
-    PlayerRecord record{.name = std::string(name)};
-    if (r.rows() == 1) {
-      record.wins = r.Integer(0, 0);
-      record.losses = r.Integer(0, 1);
-      record.forcedQuits = r.Integer(0, 2);
-    }
-    return record;
+    if (r.rows() != 1) return std::nullopt;
+    return PlayerRecord{.name = std::string(name), .wins = r.Integer(0, 0), .losses = r.Integer(0, 1),
+                        .forcedQuits = r.Integer(0, 2)};
   }
 
   void SubmitScore(std::string_view game, std::string_view name, std::int32_t score) override {

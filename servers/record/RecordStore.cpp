@@ -6,6 +6,10 @@
 
 namespace record {
 
+PlayerRecord RecordStore::ReadRecord(std::string_view game, std::string_view name) {
+  return FindRecord(game, name).value_or(PlayerRecord{.name = std::string(name)});
+}
+
 std::unique_ptr<RecordStore> OpenStore(std::string_view location) {
   if (location.starts_with("sqlite:")) {
     const std::string_view path = location.substr(7);

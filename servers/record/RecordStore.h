@@ -56,8 +56,11 @@ class RecordStore {
   // Counts one game for the player, creating the record at need; returns the record after it.
   virtual PlayerRecord AddOutcome(std::string_view game, std::string_view name, Outcome outcome) = 0;
 
-  // An unknown player reads as all zeros; nothing is created.
-  virtual PlayerRecord ReadRecord(std::string_view game, std::string_view name) = 0;
+  // Empty for a player who has never had a game counted; nothing is created.
+  virtual std::optional<PlayerRecord> FindRecord(std::string_view game, std::string_view name) = 0;
+
+  // As FindRecord(), with an unknown player reading as all zeros, the way the game expects.
+  [[nodiscard]] PlayerRecord ReadRecord(std::string_view game, std::string_view name);
 
   // The board keeps each player's best score; a score that does not beat it changes nothing,
   // not even the player's place among equal scores.

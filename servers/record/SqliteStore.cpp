@@ -143,17 +143,13 @@ class SqliteStore final : public RecordStore {
     return writer_.Run([&] { return writerConnection_.AddOutcome(game, name, outcome); });
   }
 
-  PlayerRecord ReadRecord(std::string_view game, std::string_view name) override {
+  std::optional<PlayerRecord> FindRecord(std::string_view game, std::string_view name) override {
     auto db = reads_.Acquire();
     auto run = db->record.Run();
     run.Bind(1, game).Bind(2, name);
-    PlayerRecord record{.name = std::string(name)};
-    if (run.Step()) {
-      record.wins = run.Integer(0);
-      record.losses = run.Integer(1);
-      record.forcedQuits = run.Integer(2);
-    }
-    return record;
+    if (!run.Step()) return std::nullopt;
+    return PlayerRecord{.name = std::string(name), .wins = run.Integer(0), .losses = run.Integer(1),
+                        .forcedQuits = run.Integer(2)};
   }
 
   void SubmitScore(std::string_view game, std::string_view name, std::int32_t score) override {

@@ -25,7 +25,7 @@ ExecArgs::ExecArgs(std::vector<std::string> programAndArgs, const std::vector<st
   envp.push_back(nullptr);
 }
 
-int Spawn(ExecArgs& exec, int outFd, int errFd) {
+int Spawn(ExecArgs& exec, int outFd, int errFd, std::span<const int> passFds) {
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -36,6 +36,12 @@ int Spawn(ExecArgs& exec, int outFd, int errFd) {
     dup2(nullIn, 0);
     dup2(outFd, 1);
     dup2(errFd, 2);
+    // Out of the way first, so that placing one descriptor cannot overwrite another still to be
+    // placed; dup2 also clears close-on-exec on the copies.
+    int parked[8];
+    if (passFds.size() > std::size(parked)) _exit(127);
+    for (std::size_t i = 0; i < passFds.size(); ++i) parked[i] = fcntl(passFds[i], F_DUPFD_CLOEXEC, 64);
+    for (std::size_t i = 0; i < passFds.size(); ++i) dup2(parked[i], 3 + static_cast<int>(i));
     execve(exec.argv[0], exec.argv.data(), exec.envp.data());
     _exit(127);
   }

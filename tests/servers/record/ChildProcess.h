@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,9 @@ struct ExecArgs {
   ExecArgs(std::vector<std::string> programAndArgs, const std::vector<std::string>& extraEnv);
 };
 
-// Forks and execs; the child's stdout goes to `outFd` and its stderr to `errFd`, and it is
-// killed when this thread's process dies.
-int Spawn(ExecArgs& exec, int outFd, int errFd);
+// Forks and execs; the child's stdout goes to `outFd` and its stderr to `errFd`, `passFds` become
+// its descriptors 3, 4, ... in order, and it is killed when this thread's process dies.
+int Spawn(ExecArgs& exec, int outFd, int errFd, std::span<const int> passFds = {});
 
 // Waits for the child to exit until the deadline; its exit code, or -1 if killed by a signal.
 std::optional<int> WaitUntil(int pid, Clock::time_point deadline);

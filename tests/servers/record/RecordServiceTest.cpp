@@ -3,6 +3,7 @@
 
 #include "servers/record/MemoryStore.h"
 #include "servers/record/RecordService.h"
+#include "tests/servers/record/BrokenStore.h"
 
 namespace {
 
@@ -118,19 +119,8 @@ TEST_F(RecordServiceTest, WriteKeyGuardsTheWritesOnly) {
   EXPECT_EQ(guarded.Serve(kCheckVersion, {{"Game", "Archery"}, {"Version", "1"}}, std::nullopt).status, 200);
 }
 
-class BrokenStore final : public record::RecordStore {
- public:
-  [[noreturn]] static void Fail() { throw record::StoreError("sqlite: disk I/O error at /srv/secret/path"); }
-  record::PlayerRecord AddOutcome(std::string_view, std::string_view, record::Outcome) override { Fail(); }
-  record::PlayerRecord ReadRecord(std::string_view, std::string_view) override { Fail(); }
-  void SubmitScore(std::string_view, std::string_view, std::int32_t) override { Fail(); }
-  record::Board ReadBoard(std::string_view, std::string_view, std::size_t) override { Fail(); }
-  std::optional<std::string> CurrentVersion(std::string_view) override { Fail(); }
-  void SetVersion(std::string_view, std::string_view) override { Fail(); }
-};
-
 TEST(RecordServiceErrors, StoreFailuresBecomeAPlain500) {
-  BrokenStore store;
+  record::test::BrokenStore store;
   const record::RecordService service(store, std::nullopt);
   for (const record::Route& route : record::Routes()) {
     const record::Form form{{"Game", "G"}, {"Name", "n"}, {"Score", "1"}, {"Info", "win"}, {"Version", "1"}};

@@ -93,12 +93,16 @@ TEST_P(RecordStoreTest, BoardsAreKeptPerGame) {
 }
 
 TEST_P(RecordStoreTest, RecordsCountWinsAndLossesPerGame) {
+  EXPECT_EQ(store_->FindRecord("Archery", "Robin"), std::nullopt);
   EXPECT_EQ(store_->ReadRecord("Archery", "Robin"), (record::PlayerRecord{"Robin", 0, 0, 0}));
+  EXPECT_EQ(store_->FindRecord("Archery", "Robin"), std::nullopt) << "reading must create nothing";
   EXPECT_EQ(store_->AddOutcome("Archery", "Robin", record::Outcome::Win), (record::PlayerRecord{"Robin", 1, 0, 0}));
   EXPECT_EQ(store_->AddOutcome("Archery", "Robin", record::Outcome::Lose), (record::PlayerRecord{"Robin", 1, 1, 0}));
   EXPECT_EQ(store_->AddOutcome("Archery", "Robin", record::Outcome::Win), (record::PlayerRecord{"Robin", 2, 1, 0}));
   EXPECT_EQ(store_->AddOutcome("Other", "Robin", record::Outcome::Lose), (record::PlayerRecord{"Robin", 0, 1, 0}));
   EXPECT_EQ(store_->ReadRecord("Archery", "Robin"), (record::PlayerRecord{"Robin", 2, 1, 0}));
+  EXPECT_EQ(store_->FindRecord("Archery", "Robin"), (record::PlayerRecord{"Robin", 2, 1, 0}));
+  EXPECT_EQ(store_->FindRecord("Other", "Robin"), (record::PlayerRecord{"Robin", 0, 1, 0}));
   // Names differ by their bytes alone: no case folding.
   EXPECT_EQ(store_->ReadRecord("Archery", "robin"), (record::PlayerRecord{"robin", 0, 0, 0}));
 }
