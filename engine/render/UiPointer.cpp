@@ -56,15 +56,31 @@ void UiPointer::Update(World& world, const ViewCamera& camera, Vector2 pointer, 
     hovered_ = under;
     if (Selectable* now = hovered_.get()) Guarded("enter", [&] { now->OnPointerEnter(); });
   }
+  auto drag = [&] {
+    if (auto* slider = dynamic_cast<Slider*>(pressed_.get())) Guarded("drag", [&] { Drag(*slider, camera, pointer); });
+  };
   for (bool down : buttonChanges) {
     if (down) {
       pressed_ = hovered_;
       if (Selectable* s = pressed_.get()) Guarded("press", [&] { s->OnPointerDown(); });
+      drag();
     } else {
+      drag();
       if (Selectable* s = pressed_.get()) Guarded("release", [&] { s->OnPointerUp(); });
       pressed_.reset();
     }
   }
+  drag();
+}
+
+void UiPointer::Drag(Slider& slider, const ViewCamera& camera, Vector2 pointer) {
+  Graphic* track = slider.targetGraphic().get();
+  if (!track) track = slider.GetComponent<Graphic>();
+  if (!track) return;
+  auto quad = WidgetPlacement::Place(*track);
+  if (!quad || quad->box.width <= 0) return;
+  auto hit = WidgetPlacement::IntersectPlane(*quad, camera.ScreenRay(pointer));
+  if (hit) slider.DragTo((hit->point.x - quad->box.x) / quad->box.width);
 }
 
 }  // namespace engine

@@ -25,6 +25,9 @@ class UiPointer {
   static Selectable* ControlUnder(const World& world, const ViewCamera& camera, Vector2 pointer);
 
  private:
+  // A slider held by the pointer follows it along its track, past its ends too.
+  static void Drag(Slider& slider, const ViewCamera& camera, Vector2 pointer);
+
   Handle<Selectable> hovered_;
   Handle<Selectable> pressed_;
 };

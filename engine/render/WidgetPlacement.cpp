@@ -27,7 +27,7 @@ std::optional<WidgetQuad> WidgetPlacement::Place(const Graphic& graphic) {
   return quad;
 }
 
-std::optional<WidgetPlacement::Hit> WidgetPlacement::Intersect(const WidgetQuad& quad, const Ray3& ray) {
+std::optional<WidgetPlacement::Hit> WidgetPlacement::IntersectPlane(const WidgetQuad& quad, const Ray3& ray) {
   Vector3 origin = quad.toWorld.MultiplyPoint(Vector3::zero());
   Vector3 ux = quad.toWorld.MultiplyVector(Vector3::right()), uy = quad.toWorld.MultiplyVector(Vector3::up());
   Vector3 normal = Vector3::Cross(ux, uy);
@@ -41,10 +41,16 @@ std::optional<WidgetPlacement::Hit> WidgetPlacement::Intersect(const WidgetQuad&
   float dx = Vector3::Dot(d, ux), dy = Vector3::Dot(d, uy);
   float det = xx * yy - xy * xy;
   if (std::fabs(det) < 1e-20f) return std::nullopt;
-  Vector2 p{(dx * yy - dy * xy) / det, (dy * xx - dx * xy) / det};
+  return Hit{{(dx * yy - dy * xy) / det, (dy * xx - dx * xy) / det}, distance};
+}
+
+std::optional<WidgetPlacement::Hit> WidgetPlacement::Intersect(const WidgetQuad& quad, const Ray3& ray) {
+  auto hit = IntersectPlane(quad, ray);
+  if (!hit) return std::nullopt;
+  const Vector2& p = hit->point;
   const Rect& r = quad.box;
   if (p.x < r.x || p.x > r.x + r.width || p.y < r.y || p.y > r.y + r.height) return std::nullopt;
-  return Hit{p, distance};
+  return hit;
 }
 
 }  // namespace engine

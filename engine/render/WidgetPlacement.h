@@ -38,6 +38,8 @@ class WidgetPlacement {
     float distance;
   };
   static std::optional<Hit> Intersect(const WidgetQuad& quad, const Ray3& ray);
+  // Where the ray meets the box's plane, inside the box or not (a slider dragged past its end).
+  static std::optional<Hit> IntersectPlane(const WidgetQuad& quad, const Ray3& ray);
 };
 
 }  // namespace engine

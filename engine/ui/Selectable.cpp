@@ -200,6 +200,10 @@ float Slider::normalizedValue() const {
   return Mathf::InverseLerp(minValue_, maxValue_, value_);
 }
 
+void Slider::DragTo(float t) {
+  if (IsInteractable()) setNormalizedValue(t);
+}
+
 void Slider::setNormalizedValue(float t) { setValue(Mathf::LerpUnclamped(minValue_, maxValue_, Mathf::Clamp01(t))); }
 
 }  // namespace engine

@@ -132,6 +132,9 @@ class Slider final : public Selectable {
   float normalizedValue() const;
   void setNormalizedValue(float t);
   Event<float> onValueChanged;
+  // The pointer pressed or dragging on the track, `t` of the way from its minimum end; nothing
+  // happens unless the slider could be used right now.
+  void DragTo(float t);
 
  private:
   void Set(float v, bool notify);
