@@ -22,17 +22,24 @@ DesktopSession::DesktopSession(engine::World& world, std::unique_ptr<engine::Des
     : world_(world),
       window_(std::move(window)),
       target_(std::make_unique<engine::OffscreenTarget>(window_->width(), window_->height())),
-      renderer_(std::make_unique<engine::SceneRenderer>(GameHooks(world))),
+      renderer_(std::make_unique<engine::SceneRenderer>(Hooks(world))),
       headset_(world, engine::ViewCamera::kHeadFov) {
   if (options.sound) world_.Service<engine::AudioSystem>().SetOutput(engine::SdlAudioOutput::Open(SpokenNumbersFolder()));
 }
 
 DesktopSession::~DesktopSession() = default;
 
+engine::SceneRenderer::Hooks DesktopSession::Hooks(engine::World& world) {
+  engine::SceneRenderer::Hooks hooks = GameHooks(world);
+  hooks.notes = [this, &world](int width, int height) { return hints_.Notes(world, width, height); };
+  return hooks;
+}
+
 void DesktopSession::Frame(float seconds, bool draw) {
   window_->PollEvents();
   const engine::DesktopHeadset::Controls controls = window_->TakeControls();
   headset_.Update(controls, seconds);
+  hints_.Update(world_, controls.frameCounterKeyPresses > 0);
   pointer_.Update(world_, renderer_->camera(), controls.pointer, controls.leftButtonChanges);
   world_.Step(seconds);
   if (draw) Draw();

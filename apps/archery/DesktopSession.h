@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/archery/DesktopHints.h"
 #include "apps/archery/GameLoop.h"
 #include "engine/platform/DesktopHeadset.h"
 #include "engine/render/DesktopWindow.h"
@@ -47,13 +48,16 @@ class DesktopSession {
   engine::DesktopWindow& window() { return *window_; }
   engine::SceneRenderer& renderer() { return *renderer_; }
   engine::DesktopHeadset& headset() { return headset_; }
+  const DesktopHints& hints() const { return hints_; }
   int width() const { return target_->width(); }
   int height() const { return target_->height(); }
 
  private:
   DesktopSession(engine::World& world, std::unique_ptr<engine::DesktopWindow> window, const Options& options);
+  engine::SceneRenderer::Hooks Hooks(engine::World& world);
 
   engine::World& world_;
+  DesktopHints hints_;
   std::unique_ptr<engine::DesktopWindow> window_;
   std::unique_ptr<engine::OffscreenTarget> target_;
   std::unique_ptr<engine::SceneRenderer> renderer_;

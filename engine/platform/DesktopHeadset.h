@@ -31,6 +31,7 @@ class DesktopHeadset {
     bool rightButton = false;
     bool quiverKey = false;
     bool recenterKey = false;
+    int frameCounterKeyPresses = 0;  // F3, which shows or hides the window's frame rate
     std::array<bool, static_cast<size_t>(KeyCode::Count)> keys{};  // passed to the input as they are
     // Every change of the left button and of the keys since the last frame, in the order they
     // came: a click pressed and let go between two frames still reaches the game as both.

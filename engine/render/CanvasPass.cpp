@@ -137,30 +137,47 @@ void CanvasPass::DrawText(const Text& text, const WidgetQuad& quad, const ViewCa
   float screenPerUnit = camera.PixelsPerUnitAt(origin) * unitsToWorld;
   DrawnText drawn{PathOf(text.transform()), text.text(), {}, {}};
   Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-  for (const LaidGlyph& g : glyphs) {
-    drawn.faces.push_back(g.glyph.face);
-    Rect cell;
-    if (g.glyph.face < 0) {
-      // No face has it: the box a person recognises as a missing character.
-      cell = {g.pen.x + g.size * 0.08f, g.pen.y, g.advance - g.size * 0.16f, g.size * 0.7f};
-      DrawBox(quad.toWorld, cell, g.size * 0.06f, g.color);
-    } else {
-      const GlyphAtlas::Entry& e = atlas_.Get(g.glyph, g.size * screenPerUnit);
-      if (e.empty) continue;
-      float k = g.size / e.pixels;
-      cell = {g.pen.x + e.left * k, g.pen.y + (e.top - e.height) * k, e.width * k, e.height * k};
-      batch_.Quad(Corners(quad.toWorld, cell), e.uv, g.color, atlas_.texture());
-    }
+  DrawGlyphs(glyphs, quad.toWorld, screenPerUnit, [&](const Rect& cell, int face) {
+    drawn.faces.push_back(face);
     for (const Vector3& corner : Corners(quad.toWorld, cell))
       if (auto p = camera.WorldToScreen(corner)) {
         lo = {std::min(lo.x, p->x), std::min(lo.y, p->y)};
         hi = {std::max(hi.x, p->x), std::max(hi.y, p->y)};
       }
-  }
+  });
   if (record && hi.x >= lo.x) {
     drawn.screen = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     record->push_back(std::move(drawn));
   }
+}
+
+void CanvasPass::DrawGlyphs(const std::vector<LaidGlyph>& glyphs, const Matrix4& toWorld, float pixelsPerUnit,
+                            const std::function<void(const Rect& cell, int face)>& drawn) {
+  for (const LaidGlyph& g : glyphs) {
+    Rect cell;
+    if (g.glyph.face < 0) {
+      // No face has it: the box a person recognises as a missing character.
+      cell = {g.pen.x + g.size * 0.08f, g.pen.y, g.advance - g.size * 0.16f, g.size * 0.7f};
+      DrawBox(toWorld, cell, g.size * 0.06f, g.color);
+    } else {
+      const GlyphAtlas::Entry& e = atlas_.Get(g.glyph, g.size * pixelsPerUnit);
+      if (e.empty) continue;
+      float k = g.size / e.pixels;
+      cell = {g.pen.x + e.left * k, g.pen.y + (e.top - e.height) * k, e.width * k, e.height * k};
+      batch_.Quad(Corners(toWorld, cell), e.uv, g.color, atlas_.texture());
+    }
+    drawn(cell, g.glyph.face);
+  }
+}
+
+void CanvasPass::DrawNote(const ScreenNote& note, std::vector<DrawnText>* record) {
+  const Matrix4 pixels = Matrix4::Identity();
+  if (note.backdrop.a > 0.002f)
+    batch_.Quad(Corners(pixels, note.box), {0, 0, 1, 1}, note.backdrop, textures_.white());
+  std::vector<LaidGlyph> glyphs = TextLayout::Lay(fonts_, note.text, note.size, note.alignment, note.box, note.color);
+  DrawnText drawn{"screen/" + note.name, note.text, {}, note.box};
+  DrawGlyphs(glyphs, pixels, 1.0f, [&](const Rect&, int face) { drawn.faces.push_back(face); });
+  if (record) record->push_back(std::move(drawn));
 }
 
 void CanvasPass::DrawBox(const Matrix4& toWorld, Rect r, float t, const Color& color) {

@@ -98,6 +98,7 @@ DesktopHeadset::Controls DesktopWindow::TakeControls() {
   DesktopHeadset::Controls taken = controls_;
   controls_.leftButtonChanges.clear();
   controls_.keyChanges.clear();
+  controls_.frameCounterKeyPresses = 0;
   return taken;
 }
 
@@ -124,6 +125,7 @@ void DesktopWindow::OnMouseButton(int glfwButton, bool down) {
 void DesktopWindow::OnKey(int glfwKey, bool down) {
   if (glfwKey == GLFW_KEY_Q) controls_.quiverKey = down;
   if (glfwKey == GLFW_KEY_R) controls_.recenterKey = down;
+  if (glfwKey == GLFW_KEY_F3 && down) ++controls_.frameCounterKeyPresses;
   if (int k = KeyIndex(glfwKey); k >= 0) {
     controls_.keys[static_cast<size_t>(k)] = down;
     controls_.keyChanges.emplace_back(static_cast<KeyCode>(k), down);

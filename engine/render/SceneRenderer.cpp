@@ -43,6 +43,7 @@ void SceneRenderer::Render(const World& world, OffscreenTarget& target) {
     DrawScope(world, *sight, target);
   }
   DrawFade(target);
+  DrawNotes(target);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -110,6 +111,15 @@ void SceneRenderer::DrawFade(const OffscreenTarget& target) {
   if (alpha <= 0.002f) return;
   batch_.BeginScreen(target.width(), target.height());
   Bar(0, 0, static_cast<float>(target.width()), static_cast<float>(target.height()), {0, 0, 0, alpha});
+  batch_.Flush();
+}
+
+void SceneRenderer::DrawNotes(const OffscreenTarget& target) {
+  if (!hooks_.notes) return;
+  std::vector<ScreenNote> notes = hooks_.notes(target.width(), target.height());
+  if (notes.empty()) return;
+  batch_.BeginScreen(target.width(), target.height());
+  for (const ScreenNote& note : notes) canvases_.DrawNote(note, &drawnTexts_);
   batch_.Flush();
 }
 

@@ -31,6 +31,8 @@ class SceneRenderer {
     std::function<float()> fade;
     // The bow's sight: where the scope picture looks from and along.
     std::function<const Transform*()> sight;
+    // Lines laid over everything, the fade too, for a picture of `width` x `height` pixels.
+    std::function<std::vector<ScreenNote>(int width, int height)> notes;
   };
   static constexpr float kScopeFov = 4.0f;
   static constexpr Color kSky{0.55f, 0.72f, 0.92f, 1};
@@ -57,6 +59,7 @@ class SceneRenderer {
   void DrawSightMark(const Transform& sight);
   void DrawScope(const World& world, const Transform& sight, const OffscreenTarget& target);
   void DrawFade(const OffscreenTarget& target);
+  void DrawNotes(const OffscreenTarget& target);
   void Bar(float x, float y, float w, float h, const Color& color);
 
   Hooks hooks_;

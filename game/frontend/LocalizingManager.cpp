@@ -10,7 +10,11 @@ void LocalizingManager::Awake() {
 }
 
 LocalizingManager::GameLanguageState LocalizingManager::GetSystemLanguage() const {
-  switch (world().Service<engine::Device>().systemLanguage()) {
+  return StateOf(world().Service<engine::Device>().systemLanguage());
+}
+
+LocalizingManager::GameLanguageState LocalizingManager::StateOf(engine::SystemLanguage language) {
+  switch (language) {
     case engine::SystemLanguage::Chinese:
     case engine::SystemLanguage::ChineseSimplified:
       return GameLanguageState::chinese;
@@ -22,17 +26,14 @@ LocalizingManager::GameLanguageState LocalizingManager::GetSystemLanguage() cons
   }
 }
 
-namespace {
-// The table row of a language, or -1 for the states that leave captions alone.
-int RowOf(LocalizingManager::GameLanguageState language) {
+int LocalizingManager::RowOf(GameLanguageState language) {
   switch (language) {
-    case LocalizingManager::GameLanguageState::english: return 0;
-    case LocalizingManager::GameLanguageState::korean: return 1;
-    case LocalizingManager::GameLanguageState::chinese: return 2;
+    case GameLanguageState::english: return 0;
+    case GameLanguageState::korean: return 1;
+    case GameLanguageState::chinese: return 2;
     default: return -1;
   }
 }
-}  // namespace
 
 void LocalizingManager::MatchingLocalizing(const std::vector<engine::Handle<engine::Text>>& text,
                                            const CaptionTable& str) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/platform/Device.h"
 #include "engine/ui/Graphic.h"
 #include "game/frontend/Singleton.h"
 
@@ -32,6 +33,10 @@ class LocalizingManager : public Singleton<LocalizingManager> {
   // The table has at least as many columns as there are labels.
   void MatchingLocalizing(const std::vector<engine::Handle<engine::Text>>& text, const CaptionTable& str) const;
   GameLanguageState GetSystemLanguage() const;
+  // The state a device language gives, and the caption table's row of a state (-1 for the states
+  // that leave captions alone).
+  static GameLanguageState StateOf(engine::SystemLanguage language);
+  static int RowOf(GameLanguageState language);
 };
 
 }  // namespace game

@@ -283,6 +283,7 @@ void GameManager::UnitsEndCheck() {
 }
 
 void GameManager::TimeOut() {
+  ++timedOutEnds;
   SetActiveAll(turnOffObject, true);
   for (int s = 0; s < kShooters; ++s) {
     UnitBase* u = Shooter(s);

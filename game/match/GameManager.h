@@ -95,6 +95,9 @@ class GameManager : public engine::Component {
   std::shared_ptr<engine::Material> greenMaterial;
   int playerScore = 0;
   int cpuScore = 0;
+  // Ends of this match closed by the clock rather than by both arrows; the desktop window tells
+  // the player when one more is.
+  int timedOutEnds = 0;
 
   void Awake() override;
   void Start() override;

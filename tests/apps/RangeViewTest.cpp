@@ -299,6 +299,40 @@ TEST(RangeView, ThePauseMenuHidesTheSightUntilTheMatchGoesOn) {
   EXPECT_GT(range.session->renderer().scopeViewport().width, 0);
 }
 
+// The window's own hints: how to take an arrow until one is taken, how to draw until the first
+// shot, in the player's language; F3 shows the frame rate and hides it again.
+TEST(RangeView, TheWindowHintsTheMouseAndKeysUntilTheyAreUsedAndF3ShowsTheFrameRate) {
+  REQUIRE_DISPLAY();
+  Range range(engine::SystemLanguage::Korean);
+  ASSERT_TRUE(range.session);
+  range.Run(2);
+  range.Draw();
+  const engine::DrawnText* take = Caption(range, "screen/take-arrow");
+  ASSERT_NE(take, nullptr);
+  EXPECT_NE(take->text.find("Q"), std::string::npos);
+  EXPECT_NE(take->text.find("화살"), std::string::npos) << take->text;
+  EXPECT_GT(Ink(range, take->screen), 40);
+  EXPECT_EQ(Caption(range, "screen/fps"), nullptr);
+
+  // A click mid-screen with no arrow in hand leaves the hint up.
+  ASSERT_NO_FATAL_FAILURE(PressStart(range));
+  range.Draw();
+  EXPECT_NE(Caption(range, "screen/take-arrow"), nullptr);
+
+  range.session->window().OnKey(292 /* GLFW_KEY_F3 */, true);
+  range.session->window().OnKey(292, false);
+  range.Run(0.1f);
+  range.Draw();
+  const engine::DrawnText* fps = Caption(range, "screen/fps");
+  ASSERT_NE(fps, nullptr);
+  EXPECT_NE(fps->text.find(" fps"), std::string::npos);
+
+  ASSERT_NO_FATAL_FAILURE(Shoot(range));
+  range.Draw();
+  EXPECT_EQ(Caption(range, "screen/take-arrow"), nullptr);
+  EXPECT_EQ(Caption(range, "screen/draw"), nullptr) << "the draw hint outlived the first shot";
+}
+
 // Run by hand (--gtest_also_run_disabled_tests) to make the README's pictures: the start, an
 // arrow in flight and the first set's result, written to $ARCHERY_SCREENSHOT_DIR (default /tmp).
 TEST(RangeView, DISABLED_WritesTheReadmeScreenshots) {
