@@ -7,7 +7,9 @@ namespace engine {
 namespace {
 
 // A Java String argument: a text, or null.
-bool IsText(const JavaValue& v) { return std::holds_alternative<std::string>(v) || std::holds_alternative<JavaNull>(v); }
+bool IsText(const JavaValue& v) {
+  return std::holds_alternative<std::string>(v) || std::holds_alternative<JavaNull>(v);
+}
 
 }  // namespace
 

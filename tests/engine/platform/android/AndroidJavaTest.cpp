@@ -47,9 +47,9 @@ TEST_F(WithFake, CallsCarryTypedArgumentsAndAreRecordedInOrder) {
   EXPECT_EQ(*got, thing);
   EXPECT_EQ(java.Call<std::string>(*got, "describe", std::string("name"), 5, int64_t{7}, true, java.CurrentActivity()),
             "answered");
-  EXPECT_EQ(fake.callTexts(), (std::vector<std::string>{
-                                  "com.example.Thing.getInstance()",
-                                  "com.example.Thing#2.describe(\"name\", 5, 7L, true, android.app.Activity#1)"}));
+  EXPECT_EQ(fake.callTexts(),
+            (std::vector<std::string>{"com.example.Thing.getInstance()",
+                                      "com.example.Thing#2.describe(\"name\", 5, 7L, true, android.app.Activity#1)"}));
 }
 
 // Nothing is converted: an answer of another kind is a failed call, never a guess.
@@ -68,7 +68,8 @@ TEST_F(WithFake, AnswersOfTheWrongKindMissingMethodsAndExceptionsAreFailedCalls)
        [&] { return java.Call<bool>(thing, "isUp").has_value(); }, "answered int where boolean was asked for"},
       {"int where long is asked", [&] { fake.Answer(kThing, "time", int32_t{1}); },
        [&] { return java.Call<int64_t>(thing, "time").has_value(); }, "answered int where long was asked for"},
-      {"a missing class", [] {}, [&] { return java.CallStatic<JavaObject>("com.example.None", "getInstance").has_value(); },
+      {"a missing class", [] {},
+       [&] { return java.CallStatic<JavaObject>("com.example.None", "getInstance").has_value(); },
        "ClassNotFoundException: com.example.None"},
       {"Java threw", [&] { fake.Throw(kThing, "stop", "java.lang.IllegalStateException: stopped"); },
        [&] { return java.Call<void>(thing, "stop"); }, "IllegalStateException: stopped"},
