@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/BuildConfig.h"
 #include "engine/platform/android/FakeJavaPlugin.h"
 #include "game/services/portal/BridgeFactory.h"
 
@@ -76,10 +77,21 @@ TEST(AndroidBridge, TheFirstOperationSetsThePluginUpOnceBeforeAskingIt) {
   EXPECT_EQ(bridge.BRIDGE_CLASS_NAME, kBridgeClass);
 }
 
+TEST(AndroidBridge, ThePluginsClassAndCallbackInterfaceAreTheBuildsSettings) {
+  Headset h;
+  auto& settings = h.world.Service<engine::BuildConfig>().settings;
+  settings.portalBridgeClass = "com.orvek.miravogame.v2.Bridge";
+  settings.portalCallbackInterface = "com.orvek.miravogame.v2.Answer";
+  h.plugin.Answer(settings.portalBridgeClass, "getInstance", h.plugin.NewObject(settings.portalBridgeClass));
+  h.MakeBridge().GetFriends(nullptr);
+  EXPECT_EQ(h.plugin.callTexts().front(), "com.orvek.miravogame.v2.Bridge.getInstance()");
+  EXPECT_EQ(h.Calls(), std::vector<std::string>{"getFriends(proxy com.orvek.miravogame.v2.Answer)"});
+}
+
 TEST(AndroidBridge, EveryImmediateOperationReachesItsPluginMethod) {
   struct Case {
     const char* name;
-    std::optional<JavaValue> answer;  // what the plug-in's method returns
+    std::optional<JavaValue> answer;  // what the plug-in's method (the first call's) returns
     std::function<std::string(Bridge&)> run;
     std::vector<std::string> calls;
     std::string returned;
@@ -104,14 +116,11 @@ TEST(AndroidBridge, EveryImmediateOperationReachesItsPluginMethod) {
       {"LaunchApp", ToJava(true), [](Bridge& b) { return std::to_string(b.LaunchApp("com.other.game", false)); },
        {"launchApp(\"com.other.game\", false)"}, "1"},
   };
-  const std::vector<std::string> methods = {"isNetworkConnected", "getApplicationId", "getServerTime",
-                                            "launchMiravoGame", "launchApp"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Headset h;
     AndroidBridge& bridge = h.MakeBridge();
-    if (c.answer)
-      for (const std::string& m : methods) h.plugin.Answer(kBridgeClass, m, *c.answer);
+    if (c.answer) h.plugin.Answer(kBridgeClass, c.calls.at(0).substr(0, c.calls[0].find('(')), *c.answer);
     EXPECT_EQ(c.run(bridge), c.returned);
     EXPECT_EQ(h.plugin.calls().size(), 3 + c.calls.size()) << "set up first, every time";
     EXPECT_EQ(h.Calls(), c.calls);
