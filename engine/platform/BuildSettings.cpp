@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -51,6 +52,32 @@ const char* CheckVolume(const BuildSettings& s) {
   return std::isfinite(v) && v >= -80.0f && v <= 20.0f ? nullptr : "must be between -80 and 20 dB";
 }
 
+// A fully qualified Java name: dot-separated identifiers, at least a package and a class.
+bool IsJavaName(std::string_view name) {
+  if (name.find('.') == std::string_view::npos) return false;
+  for (size_t start = 0;;) {
+    size_t dot = name.find('.', start);
+    std::string_view part = name.substr(start, dot == std::string_view::npos ? dot : dot - start);
+    if (part.empty() || std::isdigit(static_cast<unsigned char>(part[0]))) return false;
+    for (char c : part)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '$') return false;
+    if (dot == std::string_view::npos) return true;
+    start = dot + 1;
+  }
+}
+
+// The portal installs its plug-in's bridge as a class "Bridge" in a package of its own.
+const char* CheckPortalBridge(const BuildSettings& s) {
+  const std::string& c = s.portalBridgeClass;
+  return IsJavaName(c) && c.starts_with("com.orvek.miravogame.") && c.ends_with(".Bridge")
+             ? nullptr
+             : "must name the class Bridge in a package under com.orvek.miravogame";
+}
+
+const char* CheckPortalCallback(const BuildSettings& s) {
+  return IsJavaName(s.portalCallbackInterface) ? nullptr : "must be a fully qualified Java interface name";
+}
+
 const std::vector<Field>& Fields() {
   static const std::vector<Field> fields = {
       {"app.version", &BuildSettings::appVersion},
@@ -69,6 +96,8 @@ const std::vector<Field>& Fields() {
       {"save.password", &BuildSettings::savePassword, true},
       {"save.keyStrength", &BuildSettings::saveKeyStrength},
       {"audio.maxVolumeDb", &BuildSettings::mixerMaxVolumeDb, false, CheckVolume},
+      {"portal.bridgeClass", &BuildSettings::portalBridgeClass, false, CheckPortalBridge},
+      {"portal.callbackInterface", &BuildSettings::portalCallbackInterface, false, CheckPortalCallback},
   };
   return fields;
 }

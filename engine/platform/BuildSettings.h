@@ -48,6 +48,10 @@ struct BuildSettings {
 
   float mixerMaxVolumeDb = 0.0f;
 
+  // The headset portal's Java plug-in: its bridge class and the callback interface of its answers.
+  std::string portalBridgeClass = "com.orvek.miravogame.portal.Bridge";
+  std::string portalCallbackInterface = "com.orvek.miravogame.portal.Callback";
+
   bool operator==(const BuildSettings&) const = default;
 
   // Defaults, then the file (skipped when `file` is empty), then each override in turn. A file
