@@ -118,7 +118,7 @@ int BalanceCommand::Run(int argc, const char* const* argv) {
       ->delimiter(',')
       ->check(CLI::Range(0.0f, 1.0f))
       ->capture_default_str();
-  cli.add_option("--stages", options.plan.stages, "Stages to play, 0 to 4, comma-separated")
+  cli.add_option("--stages", options.plan.stages, "Stages to play, 0 to 4 as for archery --stage, comma-separated")
       ->delimiter(',')
       ->check(CLI::Range(0, 4))
       ->capture_default_str();

@@ -175,10 +175,10 @@ void PlotScript::SetsShot() {
                        0.8f * std::min(gap, 0.1f));
   for (size_t s = 0; s < plan_.stages.size(); ++s) {
     text_ += fmt::format(
-        "set title '{}'\n{}\nplot $sets index {} using 1:4 with boxes lc rgb '#2c7fb8' title 'five sets', "
-        "$sets index {} using 1:3 with boxes lc rgb '#7fcdbb' title 'four sets', "
-        "$sets index {} using 1:2 with boxes lc rgb '#edf8b1' title 'three sets'\n",
-        StageName(plan_.stages[s]), s == 0 ? "set key top left horizontal maxrows 1 font 'sans,8'" : "unset key", s, s, s);
+        "set title '{}'\n{}\nplot $sets index {} using 1:4 with boxes lc rgb '#2c7fb8' title '5 sets', "
+        "$sets index {} using 1:3 with boxes lc rgb '#7fcdbb' title '4 sets', "
+        "$sets index {} using 1:2 with boxes lc rgb '#edf8b1' title '3 sets'\n",
+        StageName(plan_.stages[s]), s == 0 ? "set key top left horizontal maxrows 1 samplen 1.5 font 'sans,8'" : "unset key", s, s, s);
   }
   text_ += "unset multiplot\n";
 }
