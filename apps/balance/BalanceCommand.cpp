@@ -67,6 +67,9 @@ std::optional<std::string> PrepareFolder(const fs::path& folder) {
 
 // The drawn pictures, or why there are none.
 std::vector<DrawnPlot> DrawPlots(const PlotScript& script, const Options& options, std::string& note) {
+  // A picture left by an earlier report in the same folder must not pass for one of this report.
+  std::error_code ignored;
+  for (const Plot& plot : script.plots()) fs::remove(options.out / plot.file, ignored);
   if (auto error = WriteFile(options.out / "plots.gp", script.text())) {
     note = *error;
     return {};

@@ -66,6 +66,7 @@ TEST(BalanceCommand, WritesTheReportJsonAndAPageWithItsPlotsInsideIntoAFolderItM
 
 TEST(BalanceCommand, WithoutGnuplotStillWritesTheNumbersAndAPageThatSaysWhyItHasNoPlots) {
   testsupport::TempFolder folder;
+  std::ofstream(folder.path() / "rates.png") << "an earlier report's picture";
   std::vector<std::string> args = OneMatch(folder.path());
   args.insert(args.end(), {"--gnuplot", (folder.path() / "no-such-gnuplot").string()});
   Ran ran = RunCommand(args);
@@ -76,6 +77,7 @@ TEST(BalanceCommand, WithoutGnuplotStillWritesTheNumbersAndAPageThatSaysWhyItHas
   EXPECT_EQ(Count(html, "<img "), 0u);
   EXPECT_NE(html.find("is not installed (Debian package gnuplot-nox)"), std::string::npos);
   EXPECT_NE(html.find("<table>"), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder.path() / "rates.png"));
 }
 
 TEST(BalanceCommand, RefusesOptionsItCannotUseBeforePlayingAnything) {
