@@ -54,7 +54,7 @@ std::string ReadFile(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Checked before an hour of matches rather than after it.
+// Checked before minutes of matches rather than after them.
 std::optional<std::string> PrepareFolder(const fs::path& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -105,12 +105,10 @@ std::string Summary(const BalanceReport& report) {
   return text;
 }
 
-}  // namespace
-
-int BalanceCommand::Run(int argc, const char* const* argv) {
+// The options, or the exit code when they are --help or cannot be used.
+std::optional<int> Parse(int argc, const char* const* argv, Options& options, std::ostream& out, std::ostream& err) {
   CLI::App cli{"archery-balance: plays automatic single-play matches on every stage and at several skills of the "
                "automatic archer, and writes a report of how they ended (report.json, report.html with plots)."};
-  Options options;
   cli.add_option("--matches", options.plan.matchesPerCell, "Matches for every stage and skill")
       ->check(CLI::Range(1, 1000000))
       ->capture_default_str();
@@ -135,34 +133,48 @@ int BalanceCommand::Run(int argc, const char* const* argv) {
     if (!SortedAndOnce(options.plan.skills)) throw CLI::ValidationError("--skills", "names a skill twice");
     if (!SortedAndOnce(options.plan.stages)) throw CLI::ValidationError("--stages", "names a stage twice");
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e, out_, err_) == 0 ? 0 : 2;
+    return cli.exit(e, out, err) == 0 ? 0 : 2;
   }
+  return std::nullopt;
+}
 
+std::vector<game::ScoreSheet> PlayMatches(const Options& options, std::ostream& out, bool terminal) {
+  const BalancePlan& plan = options.plan;
+  out << fmt::format("Playing {} matches ({} a stage and skill) on {} threads\n", plan.matchCount(), plan.matchesPerCell,
+                     options.threads)
+      << std::flush;
+  ProgressBar progress(out, terminal);
+  const fs::path saves = options.out / ".match-saves";
+  auto sheets = MatchPool(options.threads, saves).Play(plan, [&](size_t done, size_t total) { progress.Update(done, total); });
+  std::error_code ignored;
+  fs::remove_all(saves, ignored);
+  return sheets;
+}
+
+// report.json first: the numbers are what the matches were played for; the plots and the page
+// follow from them.
+std::optional<std::string> WriteReport(const Options& options, const BalanceReport& report, std::ostream& err) {
+  if (auto error = WriteFile(options.out / "report.json", report.ToJson().dump(2) + "\n")) return error;
+  std::string note;
+  std::vector<DrawnPlot> pictures = DrawPlots(PlotScript(report), options, note);
+  if (pictures.empty()) err << "archery-balance: no plots: " << note << "\n";
+  return WriteFile(options.out / "report.html", ReportPage::Html(report, pictures, note));
+}
+
+}  // namespace
+
+int BalanceCommand::Run(int argc, const char* const* argv) {
+  Options options;
+  if (std::optional<int> code = Parse(argc, argv, options, out_, err_)) return *code;
   if (auto error = PrepareFolder(options.out)) {
     err_ << "archery-balance: " << *error << "\n";
     return 1;
   }
   // A match's own lines (scene loads, settings read) would bury the progress.
   engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-  const BalancePlan& plan = options.plan;
-  out_ << fmt::format("Playing {} matches ({} a stage and skill) on {} threads\n", plan.matchCount(), plan.matchesPerCell,
-                      options.threads)
-       << std::flush;
-  ProgressBar progress(out_, terminal_);
-  const fs::path saves = options.out / ".match-saves";
-  auto sheets = MatchPool(options.threads, saves).Play(plan, [&](size_t done, size_t total) { progress.Update(done, total); });
-  std::error_code ignored;
-  fs::remove_all(saves, ignored);
-  BalanceReport report(plan, sheets);
-
-  if (auto error = WriteFile(options.out / "report.json", report.ToJson().dump(2) + "\n")) {
-    err_ << "archery-balance: " << *error << "\n";
-    return 1;
-  }
-  std::string note;
-  std::vector<DrawnPlot> pictures = DrawPlots(PlotScript(report), options, note);
-  if (pictures.empty()) err_ << "archery-balance: no plots: " << note << "\n";
-  if (auto error = WriteFile(options.out / "report.html", ReportPage::Html(report, pictures, note))) {
+  std::vector<game::ScoreSheet> sheets = PlayMatches(options, out_, terminal_);
+  BalanceReport report(options.plan, sheets);
+  if (auto error = WriteReport(options, report, err_)) {
     err_ << "archery-balance: " << *error << "\n";
     return 1;
   }
