@@ -44,9 +44,10 @@ GLuint TextureCache::Get(const std::shared_ptr<Texture>& texture) {
     entry.picture = texture;
     entry.bytes = 0;
   }
-  if (entry.bytes != bytes) {
+  if (entry.bytes != bytes || entry.revision != texture->revision) {
     UploadFlipped(entry.id, texture->width, texture->height, texture->rgba.data());
     entry.bytes = bytes;
+    entry.revision = texture->revision;
   }
   return entry.id;
 }
