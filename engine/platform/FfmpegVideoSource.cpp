@@ -52,6 +52,9 @@ struct FfmpegVideoSource::Decoder {
 };
 
 std::unique_ptr<VideoSource> VideoSource::Open(std::string url, bool decode) {
+  // FFmpeg's own diagnostics would go straight to the terminal; the player logs one line instead.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
   return std::make_unique<FfmpegVideoSource>(std::move(url), decode);
 }
 
@@ -147,7 +150,7 @@ void FfmpegVideoSource::Run() {
   deadline_ = SteadyNanos() + std::chrono::nanoseconds(kStallLimit).count();
   int result = avformat_open_input(&d.format, url_.c_str(), nullptr, &options);
   av_dict_free(&options);
-  if (result < 0) return Fail("it does not open: " + AvError(result));
+  if (result < 0) return Fail("it does not open as a video: " + AvError(result));
   if ((result = avformat_find_stream_info(d.format, nullptr)) < 0) return Fail("it is not a video: " + AvError(result));
   const AVCodec* codec = nullptr;
   d.stream = av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
