@@ -52,8 +52,15 @@ void DesktopInterstitialAd::Advance(double unscaledNow) {
       onAdFailedToLoad.Invoke(error);
     return;
   }
+  if (state_ != State::Showing) return;
   GameObject* panel = panel_.get();
-  if (state_ != State::Showing || !panel || unscaledNow - shownAt_ < DesktopAdNetwork::kCloseDelaySeconds) return;
+  if (!panel) {
+    // The panel went with its scene: the ad is over as if closed.
+    state_ = State::Used;
+    onAdClosed.Invoke();
+    return;
+  }
+  if (unscaledNow - shownAt_ < DesktopAdNetwork::kCloseDelaySeconds) return;
   if (Transform* close = panel->transform().Find("Close"); close && !close->gameObject().activeSelf())
     close->gameObject().SetActive(true);
 }

@@ -115,5 +115,19 @@ TEST(DesktopAdNetwork, ADestroyedAdIsSilent) {
   EXPECT_EQ(t.events, (std::vector<std::string>{"loaded", "opening"}));
 }
 
+// A scene load takes the panel along; the ad counts as closed, so its owner asks for the next.
+TEST(DesktopAdNetwork, AnAdWhosePanelWentWithItsSceneIsClosed) {
+  Network t;
+  t.world.scenes().Register("Lobby", [](World&, Scene&) {});
+  auto ad = t.Interstitial();
+  ad->LoadAd({});
+  t.Frame();
+  ad->Show();
+  t.world.scenes().LoadScene("Lobby");
+  t.Frame();
+  t.Frame();
+  EXPECT_EQ(t.events, (std::vector<std::string>{"loaded", "opening", "closed"}));
+}
+
 }  // namespace
 }  // namespace engine
