@@ -1,11 +1,17 @@
 #include "game/persistence/UpdateCtrl.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/DesktopIntentLauncher.h"
 #include "engine/platform/Device.h"
+#include "engine/web/WebRequests.h"
 #include "engine/ui/Selectable.h"
 #include "game/frontend/LobbyMainUIManager.h"
 #include "tests/game/persistence/CannedReplyServer.h"
@@ -26,7 +32,8 @@ struct Check : testing::Headset {
   Handle<GameObject> prompt, pointer, menu;
   std::vector<Handle<GameObject>> roles;
 
-  explicit Check(const std::string& url, bool title = true) : Headset(url) {
+  explicit Check(const std::string& url, bool title = true, float requestTimeout = 30.0f) : Headset(url) {
+    world.Service<engine::WebRequests>().setTimeoutSeconds(requestTimeout);
     world.scenes().Register(title ? "Title" : "Lobby", [this, title](engine::World& w, engine::Scene&) { Build(w, title); });
     if (title) world.scenes().Register("Lobby", [](engine::World&, engine::Scene&) {});
     world.scenes().LoadScene(title ? "Title" : "Lobby");
@@ -106,14 +113,42 @@ TEST(UpdateCtrl, OnlyAnExactOneCountsAsCurrent) {
   }
 }
 
-TEST(UpdateCtrl, AServerThatCannotBeReachedLetsThePlayerPass) {
-  engine::LogCapture log;
-  Check title("http://127.0.0.1:9");
-  EXPECT_FALSE(title.prompt->activeSelf());
-  title.RunCheck();
-  EXPECT_EQ(title.scene(), "Lobby");
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error While Sending: "));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "체크 실패"));
+// A listener that takes connections and never answers, as a hung server does.
+class SilentServer {
+ public:
+  SilentServer() {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(socket_, 8) != 0 ||
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      throw std::runtime_error("no loopback port to listen on");
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() { ::close(socket_); }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+  int port_ = 0;
+};
+
+// No server, or one that never answers within the request's time limit: the player passes.
+TEST(UpdateCtrl, AServerThatCannotBeReachedOrDoesNotAnswerLetsThePlayerPass) {
+  SilentServer silent;
+  for (const std::string& url : {std::string("http://127.0.0.1:9"), silent.baseUrl()}) {
+    SCOPED_TRACE(url);
+    engine::LogCapture log;
+    Check title(url, true, 0.3f);
+    EXPECT_FALSE(title.prompt->activeSelf());
+    title.RunCheck();
+    EXPECT_EQ(title.scene(), "Lobby");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Error While Sending: "));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "체크 실패"));
+  }
 }
 
 // The lobby's checker waits for the friend search; an outdated build hides the menu there.

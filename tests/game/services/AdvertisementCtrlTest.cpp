@@ -147,5 +147,16 @@ TEST(AdvertisementCtrl, AVideoFileOnDiskPlaysAndAMissingOneKeepsTheBoard) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "gone.mp4"));
 }
 
+// A video at a web address, read over http from a server on loopback.
+TEST(AdvertisementCtrl, AVideoAtAWebAddressPlays) {
+  testsupport::TempFolder folder;
+  const std::string bytes = testsupport::FileText(testsupport::MakeTestVideo(folder.path()));
+  testing::CannedReplyServer server(bytes);
+  Range t;
+  t.Advert(true, server.baseUrl() + "/advert.mp4");
+  t.RealSeconds(2.0f);
+  EXPECT_EQ(t.renderer.material, t.videoMaterial);
+}
+
 }  // namespace
 }  // namespace game
