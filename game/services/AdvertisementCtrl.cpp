@@ -39,8 +39,10 @@ engine::Routine AdvertisementCtrl::CorPicture() {
     engine::Log::Error(request->error());
     co_return;
   }
-  // The board gets a picture of its own: the download's may be shared with whoever asked for it.
-  board->material->texture = std::make_shared<engine::Texture>(*request->texture());
+  // The board gets a picture of its own, drawn from smaller copies too as it is mostly seen from afar.
+  auto picture = std::make_shared<engine::Texture>(*request->texture());
+  picture->mipmaps = true;
+  board->material->texture = std::move(picture);
 }
 
 engine::Routine AdvertisementCtrl::CorVideo() {

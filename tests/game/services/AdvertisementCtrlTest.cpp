@@ -69,6 +69,7 @@ TEST(AdvertisementCtrl, APictureBoardShowsTheDownloadedPictureOnItsOwnMaterial) 
   EXPECT_EQ(shown->width, 4);
   EXPECT_EQ(shown->height, 2);
   EXPECT_EQ(shown->rgba, Checker().rgba);
+  EXPECT_TRUE(shown->mipmaps);
 }
 
 // No server, an error status, or something that is not a picture: logged, the board as it was.
