@@ -31,8 +31,9 @@ SaveStore FileStore(World& world) {
   return SaveStore(world.Service<PersistentData>().persistentDataPath(), options);
 }
 
-constexpr Vector2 kPanelSize{900, 620};
-constexpr float kRowHeight = 44;
+// Fits the view's height at the panels' distance, with its ten rows.
+constexpr Vector2 kPanelSize{760, 500};
+constexpr float kRowHeight = 36;
 
 }  // namespace
 
@@ -155,15 +156,15 @@ void OnlineGamesService::ShowPanel(std::string name, std::string title,
   GameObject& panel = ServicePanel::Open(world_, std::move(name), kPanelSize);
   Transform& root = panel.transform();
   const float top = kPanelSize.y / 2;
-  ServicePanel::Label(world_, root, "Title", std::move(title), {0, top - 50}, {700, 60}, 44);
-  if (rows.empty()) ServicePanel::Label(world_, root, "Empty", isSignedIn() ? "-" : "Not signed in", {}, {700, 50}, 32);
+  ServicePanel::Label(world_, root, "Title", std::move(title), {0, top - 45}, {560, 56}, 40);
+  if (rows.empty()) ServicePanel::Label(world_, root, "Empty", isSignedIn() ? "-" : "Not signed in", {}, {600, 50}, 30);
   const size_t shown = std::min(rows.size(), OnlineGamesRecord::kScoresKept);
   for (size_t i = 0; i < shown; ++i) {
-    const float y = top - 120 - kRowHeight * static_cast<float>(i);
-    ServicePanel::Label(world_, root, "Name" + std::to_string(i), rows[i].first, {-150, y}, {500, kRowHeight}, 30);
-    ServicePanel::Label(world_, root, "Value" + std::to_string(i), rows[i].second, {280, y}, {260, kRowHeight}, 30);
+    const float y = top - 110 - kRowHeight * static_cast<float>(i);
+    ServicePanel::Label(world_, root, "Name" + std::to_string(i), rows[i].first, {-130, y}, {420, kRowHeight}, 26);
+    ServicePanel::Label(world_, root, "Value" + std::to_string(i), rows[i].second, {220, y}, {220, kRowHeight}, 26);
   }
-  Button& close = ServicePanel::CloseButton(world_, root, {kPanelSize.x / 2 - 56, top - 56});
+  Button& close = ServicePanel::CloseButton(world_, root, {kPanelSize.x / 2 - 50, top - 50});
   Handle<GameObject> handle(&panel);
   close.onClick.AddListener([this, handle] {
     if (GameObject* open = handle.get()) world_.Destroy(*open);
