@@ -40,11 +40,13 @@ bool DesktopIntentLauncher::OpenAddress(const std::string& url) const {
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    Log::Errorf("The store page \"{}\" could not be opened: xdg-open ended with status {}", url, status);
-    return false;
-  }
-  return true;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  if (WIFEXITED(status))
+    Log::Errorf("The store page \"{}\" could not be opened: xdg-open ended with exit status {}", url,
+                WEXITSTATUS(status));
+  else
+    Log::Errorf("The store page \"{}\" could not be opened: xdg-open did not finish", url);
+  return false;
 }
 
 }  // namespace engine
