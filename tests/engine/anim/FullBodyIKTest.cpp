@@ -11,40 +11,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "tests/support/StickFigure.h"
 
 namespace engine {
 namespace {
 
-struct BoneSpec {
-  const char* name;
-  const char* parent;
-  Vector3 at;
-};
-
-// A T-posed figure: pelvis 1 m up, neck at 1.45, shoulders 0.2 out, upper arm 0.3, forearm 0.25.
-constexpr BoneSpec kSkeleton[] = {
-    {"Bip001", "", {0, 1, 0}},
-    {"Bip001 Pelvis", "Bip001", {0, 0, 0}},
-    {"Bip001 Spine", "Bip001 Pelvis", {0, 0.1f, 0}},
-    {"Bip001 Spine1", "Bip001 Spine", {0, 0.15f, 0}},
-    {"Bip001 Neck", "Bip001 Spine1", {0, 0.2f, 0}},
-    {"Bip001 Head", "Bip001 Neck", {0, 0.1f, 0}},
-    {"Bip001 L Clavicle", "Bip001 Neck", {-0.05f, 0, 0}},
-    {"Bip001 L UpperArm", "Bip001 L Clavicle", {-0.15f, 0, 0}},
-    {"Bip001 L Forearm", "Bip001 L UpperArm", {-0.3f, 0, 0}},
-    {"Bip001 L Hand", "Bip001 L Forearm", {-0.25f, 0, 0}},
-    {"Bip001 R Clavicle", "Bip001 Neck", {0.05f, 0, 0}},
-    {"Bip001 R UpperArm", "Bip001 R Clavicle", {0.15f, 0, 0}},
-    {"Bip001 R Forearm", "Bip001 R UpperArm", {0.3f, 0, 0}},
-    {"Bip001 R Hand", "Bip001 R Forearm", {0.25f, 0, 0}},
-};
-constexpr float kUpper = 0.3f, kLower = 0.25f;
-constexpr float kSpineLengths[] = {0.15f, 0.2f, 0.1f};
+using testsupport::kStickForearm;
+using testsupport::kStickSpine;
+using testsupport::kStickUpperArm;
 
 struct Avatar {
   World world;
   GameObject& root = world.CreateObject("Avatar");
-  std::map<std::string, Transform*, std::less<>> bones;
+  testsupport::StickBones bones;
   FullBodyIK* ik = nullptr;
   Transform& leftTarget = world.CreateObject("LeftHandIK").transform();
   Transform& rightTarget = world.CreateObject("RightHandIK").transform();
@@ -53,14 +32,7 @@ struct Avatar {
 
   explicit Avatar(std::string_view without = "", const Quaternion& facing = {}) {
     root.transform().setRotation(facing);
-    for (const BoneSpec& b : kSkeleton) {
-      if (b.name == without) continue;
-      auto parent = bones.find(std::string_view(b.parent));
-      Transform* under = parent == bones.end() ? &root.transform() : parent->second;
-      Transform& bone = world.CreateObject(b.name, under).transform();
-      bone.setLocalPosition(b.at);
-      bones[b.name] = &bone;
-    }
+    bones = testsupport::BuildStickFigure(root.transform(), without);
     ik = &root.AddComponent<FullBodyIK>();
     ik->leftArmTarget = leftTarget;
     ik->rightArmTarget = rightTarget;
@@ -113,12 +85,12 @@ TEST(FullBodyIK, AnArmKeepsItsBoneLengthsAndReachesAsFarAsTheyAllow) {
     a.rightTarget.SetPositionAndRotation(shoulder + c.offset, grip);
     a.Run();
     Vector3 s = a.at("Bip001 R UpperArm"), e = a.at("Bip001 R Forearm"), h = a.at("Bip001 R Hand");
-    EXPECT_NEAR(Dist(s, e), kUpper, 1e-4f) << c.what;
-    EXPECT_NEAR(Dist(e, h), kLower, 1e-4f) << c.what;
+    EXPECT_NEAR(Dist(s, e), kStickUpperArm, 1e-4f) << c.what;
+    EXPECT_NEAR(Dist(e, h), kStickForearm, 1e-4f) << c.what;
     EXPECT_LT(Quaternion::Angle(a.bone("Bip001 R Hand").rotation(), grip), 0.1f) << c.what;
     float d = c.offset.magnitude();
     if (d == 0) continue;
-    float reach = Mathf::Clamp(d, kUpper - kLower, kUpper + kLower);
+    float reach = Mathf::Clamp(d, kStickUpperArm - kStickForearm, kStickUpperArm + kStickForearm);
     EXPECT_LT(Dist(h, s + c.offset.normalized() * reach), 1e-3f) << c.what;
   }
 }
@@ -174,7 +146,7 @@ TEST(FullBodyIK, HeadAndPelvisFollowTheirTargetsOverTheAnimator) {
     EXPECT_LT(Quaternion::Angle(a.bone("Bip001 Pelvis").rotation(), pelvisTurn), 0.1f) << c.what;
     EXPECT_LT(Quaternion::Angle(a.bone("Bip001 Head").rotation(), headTurn), 0.1f) << c.what;
     const char* chain[] = {"Bip001 Spine", "Bip001 Spine1", "Bip001 Neck", "Bip001 Head"};
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(Dist(a.at(chain[i]), a.at(chain[i + 1])), kSpineLengths[i], 1e-4f) << c.what;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(Dist(a.at(chain[i]), a.at(chain[i + 1])), kStickSpine[i], 1e-4f) << c.what;
     Vector3 spineRoot = a.at("Bip001 Spine");
     Vector3 expected = c.reachable ? c.head : spineRoot + (c.head - spineRoot).normalized() * 0.45f;
     EXPECT_LT(Dist(a.at("Bip001 Head"), expected), 2e-3f) << c.what;
