@@ -88,7 +88,9 @@ void SolveChain(std::span<Vector3> joints, std::span<const float> lengths, const
 
 void Aim(Transform& bone, const Vector3& from, const Vector3& to) {
   Vector3 pivot = bone.position();
-  bone.setRotation(Swing(from - pivot, to - pivot) * bone.rotation());
+  Quaternion world = bone.rotation();
+  // The world turn carried into the bone's own frame, which spares a second walk up its parents.
+  bone.setLocalRotation(bone.localRotation() * world.inverse() * Swing(from - pivot, to - pivot) * world);
 }
 
 }  // namespace engine::ik
