@@ -149,7 +149,7 @@ TEST(FullBodyIK, HeadAndPelvisFollowTheirTargetsOverTheAnimator) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(Dist(a.at(chain[i]), a.at(chain[i + 1])), kStickSpine[i], 1e-4f) << c.what;
     Vector3 spineRoot = a.at("Bip001 Spine");
     Vector3 expected = c.reachable ? c.head : spineRoot + (c.head - spineRoot).normalized() * 0.45f;
-    EXPECT_LT(Dist(a.at("Bip001 Head"), expected), 2e-3f) << c.what;
+    EXPECT_LT(Dist(a.at("Bip001 Head"), expected), 1e-3f) << c.what;
     EXPECT_LT(Dist(a.at("Bip001 L Hand"), a.leftTarget.position()), 1e-3f) << c.what << ": the hand over the clip";
   }
 }
