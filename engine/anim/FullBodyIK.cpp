@@ -44,13 +44,25 @@ bool FullBodyIK::Live() const {
 
 bool FullBodyIK::Bind() {
   bound_ = false;
+  std::string missing = FindBones();
+  if (!missing.empty()) {
+    if (!reported_) Log::Warningf("FullBodyIK on '{}': no bone \"{}\", so the avatar stands as it is", name(), missing);
+    reported_ = true;
+    return false;
+  }
+  RememberRestPose();
+  bound_ = true;
+  return true;
+}
+
+std::string FullBodyIK::FindBones() {
   std::string missing;
   auto find = [&](const std::string& name) -> Transform* {
     Transform* bone = FindBone(transform(), name);
     if (!bone && missing.empty()) missing = name;
     return bone;
   };
-  Transform* pelvis = find(kPelvis);
+  pelvis_ = find(kPelvis);
   const char* spineNames[kSpineJoints] = {kSpine, kChest, kNeck, kHead};
   for (size_t i = 0; i < kSpineJoints; ++i) spine_[i] = find(spineNames[i]);
   for (auto [arm, side] : {std::pair{&left_, "L"}, std::pair{&right_, "R"}}) {
@@ -58,15 +70,13 @@ bool FullBodyIK::Bind() {
     arm->lower = find(SideBone(side, "Forearm"));
     arm->hand = find(SideBone(side, "Hand"));
   }
-  if (!missing.empty()) {
-    if (!reported_) Log::Warningf("FullBodyIK on '{}': no bone \"{}\", so the avatar stands as it is", name(), missing);
-    reported_ = true;
-    return false;
-  }
-  pelvis_ = pelvis;
-  const Quaternion bodyRest = transform().rotation().inverse();
-  pelvisInBody_ = bodyRest * pelvis->rotation();
-  chestInBody_ = bodyRest * spine_[1]->rotation();
+  return missing;
+}
+
+void FullBodyIK::RememberRestPose() {
+  const Quaternion intoBody = transform().rotation().inverse();
+  pelvisInBody_ = intoBody * pelvis_->rotation();
+  chestInBody_ = intoBody * spine_[1]->rotation();
   for (size_t i = 0; i + 1 < kSpineJoints; ++i) {
     spineRest_[i] = spine_[i]->localRotation();
     spineLengths_[i] = Vector3::Distance(spine_[i]->position(), spine_[i + 1]->position());
@@ -77,8 +87,6 @@ bool FullBodyIK::Bind() {
     arm->upperLength = Vector3::Distance(arm->upper->position(), arm->lower->position());
     arm->lowerLength = Vector3::Distance(arm->lower->position(), arm->hand->position());
   }
-  bound_ = true;
-  return true;
 }
 
 Quaternion FullBodyIK::BodyFrame(const Transform& bone, const Quaternion& boneRestInBody) const {

@@ -8,7 +8,11 @@
 // hands win over the animation. A disabled solver leaves the last pose standing. A target that is
 // unset or destroyed leaves its chain alone. Each chain starts from the pose the skeleton had
 // when it was bound, so the result depends on the targets alone and never drifts.
+//
+// The skeleton is bound on the first solve. One that lacks a bone is logged once and left as it
+// stands; binding is tried again every frame, so bones added later still count.
 #include <array>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -49,7 +53,9 @@ class FullBodyIK final : public Component {
   static constexpr size_t kSpineJoints = 4;  // spine, chest, neck, head
 
   bool Bind();
-  bool BindArm(Arm& arm, const char* side);
+  // The name of the first bone not found, or empty when all are there.
+  std::string FindBones();
+  void RememberRestPose();
   bool Live() const;
   void SolvePelvis(const Transform& target);
   void SolveSpine(const Transform& target);
