@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/ShapeGeometry.h"
+#include "engine/render/SkeletonRenderer.h"
 
 namespace engine {
 
@@ -105,6 +106,7 @@ void MeshPass::Draw(const World& world, const ViewCamera& camera) {
     Item item{&MeshFor(*r), twoSided, Matrix4::LocalToWorld(r->transform()), color, texture, camera.DepthOf(r->transform().position())};
     (color.a >= 0.999f ? solid : clear).push_back(item);
   }
+  AddSkeletons(world, camera, solid, clear);
   std::sort(clear.begin(), clear.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
   program_->Use();
@@ -128,6 +130,18 @@ void MeshPass::Draw(const World& world, const ViewCamera& camera) {
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   drawn_ = static_cast<int>(solid.size() + clear.size());
+}
+
+void MeshPass::AddSkeletons(const World& world, const ViewCamera& camera, std::vector<Item>& solid,
+                            std::vector<Item>& clear) {
+  const GpuMesh* box = shapes_.at(MeshShape::Box).get();
+  for (SkeletonRenderer* s : world.FindObjectsOfType<SkeletonRenderer>()) {
+    if (s->color.a <= 0.002f) continue;
+    for (const BoneBox& b : s->Boxes()) {
+      Item item{box, false, Matrix4::TRS(b.centre, b.rotation, b.size), s->color, textures_.white(), camera.DepthOf(b.centre)};
+      (s->color.a >= 0.999f ? solid : clear).push_back(item);
+    }
+  }
 }
 
 void MeshPass::DrawItem(const Item& item) {

@@ -1,8 +1,10 @@
 #pragma once
-// Draws every mesh renderer of the loaded scenes: solid ones first, then see-through ones from the
-// farthest in. Lit by one light from behind the shooting line and above, and by the sky.
+// Draws every mesh renderer and avatar skeleton of the loaded scenes: solid ones first, then
+// see-through ones from the farthest in. Lit by one light from behind the shooting line and
+// above, and by the sky.
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuMesh.h"
@@ -27,6 +29,7 @@ class MeshPass {
  private:
   struct Item;
   const GpuMesh& MeshFor(const MeshRenderer& renderer);
+  void AddSkeletons(const World& world, const ViewCamera& camera, std::vector<Item>& solid, std::vector<Item>& clear);
   void DrawItem(const Item& item);
   TextureCache& textures_;
   std::unique_ptr<GlProgram> program_;
