@@ -211,15 +211,11 @@ void NetworkSession::Destroy(GameObject& object) {
 }
 
 void NetworkSession::SendRpc(NetworkView& view, const std::string& method, RpcTarget target, std::vector<Value> args) {
-  if (room_ && (target == RpcTarget::All || target == RpcTarget::AllBuffered))
+  // Alone, this headset is the whole room: only its own copy runs.
+  if (target == RpcTarget::All || target == RpcTarget::AllBuffered)
     inbox_.push_back({TransportEvent::Kind::Received,
                       room::WireCodec::Encode(room::RpcFrom{localActor_, view.viewID, method, args}), {}});
-  if (!room_) {
-    // Alone, this headset is the whole room: only its own copy runs.
-    if (target == RpcTarget::All || target == RpcTarget::AllBuffered) view.Receive(method, args, localActor_);
-    return;
-  }
-  Send(room::Rpc{view.viewID, method, target, std::move(args)});
+  if (room_) Send(room::Rpc{view.viewID, method, target, std::move(args)});
 }
 
 NetworkView* NetworkSession::FindView(int viewID) const {
@@ -260,11 +256,13 @@ void NetworkSession::BeginFrame() {
 void NetworkSession::EndFrame() {
   if (!transport_ || !isConnected()) return;
   int64_t now = world_.time().unscaledNanos();
-  if (room_ && serializationRate > 0 && now - lastStreamTick_ >= Time::ToNanos(1.0 / serializationRate) - 1000) {
+  // A tick's streams leave with it, so a stream is never older than one frame when it goes.
+  bool ticked = room_ && serializationRate > 0 && now - lastStreamTick_ >= Time::ToNanos(1.0 / serializationRate) - 1000;
+  if (ticked) {
     lastStreamTick_ = now;
     TickStreams();
   }
-  if (sendRate > 0 && now - lastFlush_ >= Time::ToNanos(1.0 / sendRate) - 1000) {
+  if (ticked || (sendRate > 0 && now - lastFlush_ >= Time::ToNanos(1.0 / sendRate) - 1000)) {
     lastFlush_ = now;
     transport_->Flush();
   }

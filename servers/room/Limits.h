@@ -23,6 +23,8 @@ inline constexpr int32_t kMaxActorsPerRoom = 2'000'000;  // actor numbers are ne
 
 inline constexpr size_t kMaxBufferedCalls = 512;           // per room
 inline constexpr size_t kMaxBufferedBytes = 256 * 1024;    // per room
-inline constexpr int kRefusalsBeforeDrop = 8;              // a peer that keeps breaking rules is dropped
+// A peer that breaks rules this often within the window is dropped; a stray fault now and then is not.
+inline constexpr int kRefusalsBeforeDrop = 8;
+inline constexpr double kRefusalWindowSeconds = 10.0;
 
 }  // namespace room

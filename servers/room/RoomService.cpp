@@ -301,7 +301,13 @@ std::string RoomService::CheckOptions(const RoomOptions& o) const {
 
 void RoomService::Refuse(PeerId id, Peer& peer, Op request, std::string_view reason, bool breaksRule) {
   spdlog::warn("peer {}: refused {}: {}", id, OpName(request), reason);
-  if (breaksRule) ++peer.refusals;
+  if (breaksRule) {
+    if (peer.refusals == 0 || now_ - peer.refusalsSince > kRefusalWindowSeconds) {
+      peer.refusals = 0;
+      peer.refusalsSince = now_;
+    }
+    ++peer.refusals;
+  }
   Send(id, Refused{request, std::string(reason)});
 }
 

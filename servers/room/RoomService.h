@@ -50,7 +50,8 @@ class RoomService {
     std::string lobby;
     std::string room;  // empty: not in a room
     int32_t actor = 0;
-    int refusals = 0;
+    int refusals = 0;  // within the window that began at refusalsSince
+    double refusalsSince = 0;
   };
 
   void Handle(PeerId id, Peer& peer, const Message& message);
