@@ -491,6 +491,11 @@ void NetworkSession::Apply(const room::StreamFrom& m) {
 void NetworkSession::Apply(const room::Refused& m) {
   lastRefusal_ = m.reason;
   Log::Errorf("Multiplayer: the service refused {}: {}", room::OpName(m.request), m.reason);
+  if (m.request == room::Op::Hello) {
+    // Not let in (a wrong application id): trying again on this connection cannot help.
+    transport_->Close();
+    return Closed("the service refused the connection: " + m.reason);
+  }
   if (state_ == ClientState::Joining && (m.request == room::Op::CreateRoom || m.request == room::Op::JoinRoom)) {
     state_ = OutOfRoomState();
     creating_ = false;

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
@@ -38,7 +39,8 @@ uint16_t EnetServer::Bind() {
   ENetAddress address{};
   if (!ToEnetAddress(options_.listen, address))
     throw std::runtime_error("cannot resolve the listen host \"" + options_.listen.host + "\"");
-  host_ = enet_host_create(&address, options_.maxPeers + links_.size(), 2, 0, 0);
+  size_t peers = std::min<size_t>(options_.maxPeers + links_.size(), ENET_PROTOCOL_MAXIMUM_PEER_ID);
+  host_ = enet_host_create(&address, peers, 2, 0, 0);
   if (!host_) throw std::runtime_error("cannot listen on UDP " + options_.listen.host + ":" +
                                        std::to_string(options_.listen.port));
   return host_->address.port;
