@@ -183,7 +183,11 @@ GameObject* NetworkSession::Instantiate(const std::string& path, const Vector3& 
   GameObject* made = world_.Instantiate(path, position, rotation);
   if (!made) return nullptr;
   std::vector<NetworkView*> views = made->GetComponentsInChildren<NetworkView>(true);
-  if (!room_ || views.empty()) return made;
+  if (!room_) return made;
+  if (views.empty()) {
+    Log::Warningf("Multiplayer: \"{}\" has no networked view, so it is created on this headset only", path);
+    return made;
+  }
   int count = static_cast<int>(views.size());
   if (count > room::kMaxViewsPerObject || nextView_ + count > room::kViewsPerActor) {
     Log::Errorf("Multiplayer: \"{}\" cannot be network-created: too many views", path);

@@ -14,6 +14,7 @@ namespace room {
 namespace {
 constexpr double kStatusPollSeconds = 0.5;
 constexpr uint32_t kServiceWaitMs = 1;
+constexpr int kSocketBufferBytes = 8 * 1024 * 1024;
 
 PeerId IdOf(const ENetPeer* peer) { return static_cast<PeerId>(reinterpret_cast<uintptr_t>(peer->data)); }
 }  // namespace
@@ -43,6 +44,9 @@ uint16_t EnetServer::Bind() {
   host_ = enet_host_create(&address, peers, 2, 0, 0);
   if (!host_) throw std::runtime_error("cannot listen on UDP " + options_.listen.host + ":" +
                                        std::to_string(options_.listen.port));
+  // Thousands of peers send in bursts; the kernel trims this to what it allows.
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
   return host_->address.port;
 }
 
