@@ -25,7 +25,7 @@ void RoomService::Received(PeerId id, std::span<const uint8_t> frame) {
   } else {
     Handle(id, it->second, *decoded.message);
   }
-  if (auto p = peers_.find(id); p != peers_.end() && p->second.refusals >= kRefusalsBeforeDrop) {
+  if (auto p = peers_.find(id); p != peers_.end() && (p->second.dropNow || p->second.refusals >= kRefusalsBeforeDrop)) {
     spdlog::warn("peer {}: dropped after {} refused messages", id, p->second.refusals);
     Disconnected(id);
     link_.Drop(id);
@@ -71,7 +71,7 @@ void RoomService::On(PeerId id, Peer& peer, const Hello& m) {
   if (peer.greeted) return Refuse(id, peer, Op::Hello, "already connected");
   if (m.appId != options_.appId) {
     // A client of another application will not become one of ours by trying again.
-    peer.refusals = kRefusalsBeforeDrop - 1;
+    peer.dropNow = true;
     return Refuse(id, peer, Op::Hello, fmt::format("unknown application id \"{}\"", m.appId.substr(0, kMaxNameBytes)));
   }
   if (std::string why = CheckName("nickname", m.nickname, true); !why.empty()) return Refuse(id, peer, Op::Hello, why);
@@ -110,10 +110,11 @@ void RoomService::On(PeerId id, Peer&, const StatusQuery&) { Send(id, status());
 
 void RoomService::On(PeerId id, Peer& peer, const JoinRandom&) {
   if (!peer.room.empty()) return JoinFails(id, Op::JoinRandom, JoinError::AlreadyInRoom, "Already in a room");
-  for (const std::string& name : lobbies_[peer.lobby]) {
-    Room& room = *rooms_.at(name);
-    if (room.isWaiting()) return Enter(id, peer, room);
-  }
+  if (auto lobby = lobbies_.find(peer.lobby); lobby != lobbies_.end())
+    for (const std::string& name : lobby->second) {
+      Room& room = *rooms_.at(name);
+      if (room.isWaiting()) return Enter(id, peer, room);
+    }
   JoinFails(id, Op::JoinRandom, JoinError::NoMatch, "No match found");
 }
 
@@ -207,8 +208,10 @@ void RoomService::On(PeerId id, Peer& peer, const Rpc& m) {
     return Refuse(id, peer, Op::Rpc, fmt::format("target set {}", static_cast<int>(m.target)));
   if (m.args.size() > kMaxArguments) return Refuse(id, peer, Op::Rpc, fmt::format("{} arguments", m.args.size()));
   bool sceneView = m.viewId > 0 && m.viewId < kViewsPerActor;
+  // Not counted against the sender: a call may cross the destruction of its object on the way.
   if (!sceneView && room->ObjectOf(m.viewId) == room->objects().end())
-    return Refuse(id, peer, Op::Rpc, fmt::format("\"{}\" for view {}, which is not in the room", m.method, m.viewId));
+    return Refuse(id, peer, Op::Rpc, fmt::format("\"{}\" for view {}, which is not in the room", m.method, m.viewId),
+                  false);
   std::vector<uint8_t> frame = WireCodec::Encode(RpcFrom{peer.actor, m.viewId, m.method, m.args});
   if (frame.size() > kMaxMessageBytes) return Refuse(id, peer, Op::Rpc, "a call too large to relay");
   if (IsBuffered(m.target) && !room->Buffer({peer.actor, m.viewId, false, frame}))
@@ -219,7 +222,10 @@ void RoomService::On(PeerId id, Peer& peer, const Rpc& m) {
 void RoomService::On(PeerId id, Peer& peer, const Stream& m) {
   Room* room = RoomOf(peer);
   if (!room) return Refuse(id, peer, Op::Stream, "not in a room");
-  if (room->StreamWriter(m.viewId) != peer.actor)
+  int32_t writer = room->StreamWriter(m.viewId);
+  // Streams travel apart from the reliable channel, so one may overtake its object's creation: dropped unanswered.
+  if (writer == 0) return;
+  if (writer != peer.actor)
     return Refuse(id, peer, Op::Stream, fmt::format("view {} is not this player's to stream", m.viewId));
   if (m.values.size() > kMaxArguments) return Refuse(id, peer, Op::Stream, fmt::format("{} values", m.values.size()));
   std::vector<uint8_t> frame = WireCodec::Encode(StreamFrom{peer.actor, m.viewId, m.values});
@@ -249,7 +255,10 @@ void RoomService::Leave(PeerId id, Peer& peer, bool becomeInactive) {
   bool masterMoved = room.Remove(actor);
   spdlog::info("peer {}: left room \"{}\"{}", id, room.name(), becomeInactive ? " (inactive)" : "");
   if (room.members().empty()) {
-    std::erase(lobbies_[room.lobby()], room.name());
+    // A lobby lasts as long as it has rooms, so made-up lobby names cannot pile up.
+    auto lobby = lobbies_.find(room.lobby());
+    std::erase(lobby->second, room.name());
+    if (lobby->second.empty()) lobbies_.erase(lobby);
     spdlog::info("room \"{}\" closed", room.name());
     rooms_.erase(it);
     return;

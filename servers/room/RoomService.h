@@ -52,6 +52,7 @@ class RoomService {
     int32_t actor = 0;
     int refusals = 0;  // within the window that began at refusalsSince
     double refusalsSince = 0;
+    bool dropNow = false;  // a fault that no retry can mend
   };
 
   void Handle(PeerId id, Peer& peer, const Message& message);

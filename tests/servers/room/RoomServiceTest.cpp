@@ -11,6 +11,7 @@ namespace {
 struct Service : ::testing::Test, ServiceHarness {};
 
 TEST_F(Service, AConnectionNeedsTheApplicationIdBeforeAnythingElse) {
+  service.SetNow(86400);  // a server that has run for a day
   service.Connected(1);
   Say(1, JoinLobby{"com.Corvane.Test"});
   auto refused = TakeOf<Refused>(1);
@@ -218,11 +219,14 @@ TEST_F(Service, APlayerActsOnlyInItsOwnRoomAndOnlyOnItsOwnViews) {
     const char* what;
     PeerId from;
     Message message;
+    bool answered = true;  // a refusal goes back to the sender
   };
   const Case cases[] = {
       {"a call for a view of another room's player", 3, Rpc{2001, "AnimPlay", Target::All, {std::string("Shot")}}},
       {"a call to no view at all", 1, Rpc{1500, "AnimPlay", Target::All, {}}},
       {"a stream of another player's object", 1, Stream{2001, {1.0f}}},
+      // Dropped unanswered: it may only have overtaken its object's creation.
+      {"a stream of a view not in the room", 1, Stream{1005, {1.0f}}, false},
       {"a stream of a scene view by the non-master", 2, Stream{3, {1.0f}}},
       {"destroying another player's object", 1, Destroy{2001}},
       {"creating with another player's view ids", 1, Instantiate{"Prefab/Player_Mul1", 2005, 1, {}, {}}},
@@ -239,7 +243,7 @@ TEST_F(Service, APlayerActsOnlyInItsOwnRoomAndOnlyOnItsOwnViews) {
     SCOPED_TRACE(c.what);
     service.SetNow(now += 2);  // slowly enough that nobody is dropped for it
     Say(c.from, c.message);
-    EXPECT_EQ(TakeOf<Refused>(c.from).size(), 1u);
+    EXPECT_EQ(TakeOf<Refused>(c.from).size(), c.answered ? 1u : 0u);
     for (PeerId p : {1u, 2u, 3u, 4u}) EXPECT_TRUE(Take(p).empty()) << "peer " << p << " heard of it";
   }
   // The owner and the master may.
