@@ -13,6 +13,7 @@
 
 #include "engine/core/World.h"
 #include "engine/net/NetworkPlayer.h"
+#include "engine/net/NetworkRoom.h"
 #include "engine/net/NetworkView.h"
 #include "engine/net/Transport.h"
 #include "servers/room/Message.h"

@@ -17,6 +17,7 @@ namespace engine {
 
 using RpcTarget = room::Target;
 
+// Unreliable sends every tick; on-change only ticks whose values differ from the last one sent.
 enum class ViewSynchronization { Off, Unreliable, UnreliableOnChange };
 
 class NetworkView final : public Component {
@@ -37,7 +38,7 @@ class NetworkView final : public Component {
   // The values the owner writes now, or nothing when there is no observer.
   std::vector<Value> WriteStream();
   void ReadStream(std::vector<Value> values);
-  std::vector<Value> lastSent;
+  std::vector<Value> lastSent;  // what the last tick sent, for on-change synchronisation
 };
 
 }  // namespace engine

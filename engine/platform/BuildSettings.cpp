@@ -50,9 +50,8 @@ const char* CheckHostPort(const BuildSettings& s) {
   size_t colon = a.rfind(':');
   bool digits = colon != std::string::npos && colon > 0 && colon + 1 < a.size() && a.size() - colon <= 6 &&
                 a.find_first_not_of("0123456789", colon + 1) == std::string::npos;
-  return digits && std::stoul(a.substr(colon + 1)) >= 1 && std::stoul(a.substr(colon + 1)) <= 65535
-             ? nullptr
-             : "must be HOST:PORT with a port from 1 to 65535";
+  unsigned long port = digits ? std::stoul(a.substr(colon + 1)) : 0;
+  return port >= 1 && port <= 65535 ? nullptr : "must be HOST:PORT with a port from 1 to 65535";
 }
 
 // The service takes application ids of up to 64 bytes.
