@@ -151,6 +151,32 @@ TEST_F(Views, CallsThatArriveWhileASceneLoadsWaitUntilItIsActive) {
   EXPECT_TRUE(b.session.inRoom()) << "the room outlives the scene change";
 }
 
+TEST_F(Views, ACallForAViewNotThereYetWaitsTenSecondsForIt) {
+  auto viewOn = [](Headset& h, int id) {
+    GameObject& go = h.world.CreateObject("Late" + std::to_string(id));
+    go.AddComponent<NetworkView>().viewID = id;
+    return &go.AddComponent<Recorder>();
+  };
+  Recorder* sender = nullptr;
+  a.Run([&] {
+    sender = viewOn(a, 8);
+    a.world.Find("Late8")->GetComponent<NetworkView>()->RPC("Hit", RpcTarget::All, {int32_t{1}});
+    a.world.Find("Late8")->GetComponent<NetworkView>()->RPC("Hit", RpcTarget::All, {int32_t{2}});
+  });
+  for (int i = 0; i < 450; ++i) StepAll(worlds);  // 9 seconds
+  Recorder* late = nullptr;
+  b.Run([&] { late = viewOn(b, 8); });
+  StepAll(worlds);
+  EXPECT_EQ(late->Take(), (Events{"Hit 1", "Hit 2"})) << "in the order they were sent";
+  EXPECT_EQ(sender->Take(), (Events{"Hit 1", "Hit 2"}));
+
+  a.Run([&] { viewOn(a, 9)->gameObject().GetComponent<NetworkView>()->RPC("Hit", RpcTarget::Others, {int32_t{4}}); });
+  for (int i = 0; i < 550; ++i) StepAll(worlds);  // 11 seconds
+  b.Run([&] { late = viewOn(b, 9); });
+  StepAll(worlds);
+  EXPECT_TRUE(late->Take().empty()) << "past ten seconds the call was dropped";
+}
+
 TEST_F(Views, AloneAViewRunsItsOwnAllCallsAndIsItsOwn) {
   Headset solo{service, "Solo"};
   solo.Run([&] {
