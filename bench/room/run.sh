@@ -5,16 +5,19 @@
 # percentiles, lost reliable calls and the server's CPU share of one core.
 #
 #   bench/room/run.sh                  1000 rooms, 10 s
-#   ROOMS=2000 SECONDS_=20 THREADS=4 bench/room/run.sh
+#   ROOMS=2000 SECONDS_=20 THREADS=12 bench/room/run.sh
+#   ROOMS=5000 PROCESSES=3 THREADS=10 bench/room/run.sh
 #
 # One process holds at most 4,095 connections (ENet's ceiling), so ROOMS above 2,000 needs
-# PROCESSES=n: that many servers, the rooms spread over them.
+# PROCESSES=n: that many servers, the rooms spread over them. The driver needs threads too: with
+# too few of them its own delays show up as relay latency (a 1,000-room run: p99 1.8 ms with 2
+# threads, 0.6 ms with 8).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 rooms=${ROOMS:-1000}
 seconds=${SECONDS_:-10}
-threads=${THREADS:-4}
+threads=${THREADS:-8}
 processes=${PROCESSES:-1}
 bin=build/release
 
