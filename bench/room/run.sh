@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Load driver for the room server: starts archery-room-server (release build) on loopback, runs
-# ROOMS simulated two-player rooms against it for SECONDS (each player streaming 20 times a second
+# ROOMS simulated two-player rooms against it for SECONDS_ seconds (each player streaming 20 times a second
 # and sending one reliable remote call a second), and prints the rooms held, the relay latency
 # percentiles, lost reliable calls and the server's CPU share of one core.
 #
