@@ -20,7 +20,7 @@ class NetworkCallbacks {
   virtual void OnLeftRoom() {}
   virtual void OnPlayerEnteredRoom(const NetworkPlayer& /*newPlayer*/) {}
   virtual void OnPlayerLeftRoom(const NetworkPlayer& /*otherPlayer*/) {}
-  virtual void OnMasterClientSwitched(const NetworkPlayer& /*newMaster*/) {}
+  virtual void OnRoomMasterChanged(const NetworkPlayer& /*newMaster*/) {}
   virtual void OnDisconnected(const std::string& /*cause*/) {}
 };
 

@@ -20,13 +20,13 @@ constexpr double kHoldUnknownViewSeconds = 10.0;
 
 const char* ClientStateName(ClientState state) {
   switch (state) {
-    case ClientState::Disconnected: return "Disconnected";
-    case ClientState::ConnectingToNameServer: return "ConnectingToNameServer";
-    case ClientState::ConnectedToNameServer: return "ConnectedToNameServer";
-    case ClientState::ConnectingToMaster: return "ConnectingToMaster";
-    case ClientState::ConnectedToMaster: return "ConnectedToMaster";
-    case ClientState::JoiningLobby: return "JoiningLobby";
-    case ClientState::JoinedLobby: return "JoinedLobby";
+    case ClientState::Offline: return "Offline";
+    case ClientState::ReachingNameServer: return "ReachingNameServer";
+    case ClientState::AtNameServer: return "AtNameServer";
+    case ClientState::ReachingMaster: return "ReachingMaster";
+    case ClientState::OnMaster: return "OnMaster";
+    case ClientState::EnteringLobby: return "EnteringLobby";
+    case ClientState::InLobby: return "InLobby";
     case ClientState::Joining: return "Joining";
     case ClientState::Joined: return "Joined";
     case ClientState::Leaving: return "Leaving";
@@ -59,12 +59,12 @@ bool NetworkSession::Expect(bool ok, const char* operation) const {
 }
 
 bool NetworkSession::isConnectedAndReady() const {
-  return state_ == ClientState::ConnectedToMaster || state_ == ClientState::JoinedLobby ||
+  return state_ == ClientState::OnMaster || state_ == ClientState::InLobby ||
          state_ == ClientState::Joined;
 }
 
 ClientState NetworkSession::OutOfRoomState() const {
-  return lobbyJoined_ ? ClientState::JoinedLobby : ClientState::ConnectedToMaster;
+  return lobbyJoined_ ? ClientState::InLobby : ClientState::OnMaster;
 }
 
 bool NetworkSession::isMasterClient() const { return !room_ || room_->masterActor == localActor_; }
@@ -75,21 +75,21 @@ void NetworkSession::OpenTo(const std::string& address, ClientState connecting) 
   transport_->Open(address);
 }
 
-bool NetworkSession::ConnectUsingSettings() {
-  if (!Expect(state_ == ClientState::Disconnected, "connecting")) return false;
+bool NetworkSession::Connect() {
+  if (!Expect(state_ == ClientState::Offline, "connecting")) return false;
   if (settings.appId.empty() || settings.appId.size() > room::kMaxNameBytes) {
     Log::Errorf("Multiplayer: the application id must be 1 to {} bytes", room::kMaxNameBytes);
     return false;
   }
   region_.clear();
   OpenTo(settings.address,
-         settings.useNameServer ? ClientState::ConnectingToNameServer : ClientState::ConnectingToMaster);
+         settings.useNameServer ? ClientState::ReachingNameServer : ClientState::ReachingMaster);
   return true;
 }
 
 void NetworkSession::JoinLobby(const std::string& lobby) {
-  if (!Expect(state_ == ClientState::ConnectedToMaster || state_ == ClientState::JoinedLobby, "joining a lobby")) return;
-  state_ = ClientState::JoiningLobby;
+  if (!Expect(state_ == ClientState::OnMaster || state_ == ClientState::InLobby, "joining a lobby")) return;
+  state_ = ClientState::EnteringLobby;
   Send(room::JoinLobby{lobby});
 }
 
@@ -125,7 +125,7 @@ void NetworkSession::Disconnect() {
   Closed("the client disconnected");
 }
 
-void NetworkSession::SendOutgoingCommands() {
+void NetworkSession::Flush() {
   if (transport_) transport_->Flush();
 }
 
@@ -327,8 +327,8 @@ NetworkPlayer NetworkSession::PlayerOf(const room::PlayerInfo& info) const {
 // ---- what the service says ----------------------------------------------------------------
 
 void NetworkSession::Apply(const room::Welcome&) {
-  if (state_ == ClientState::ConnectingToNameServer) {
-    state_ = ClientState::ConnectedToNameServer;
+  if (state_ == ClientState::ReachingNameServer) {
+    state_ = ClientState::AtNameServer;
     Send(room::AskRegion{settings.region});
   } else {
     ReachedMaster();
@@ -336,22 +336,22 @@ void NetworkSession::Apply(const room::Welcome&) {
 }
 
 void NetworkSession::Apply(const room::RegionAnswer& m) {
-  if (state_ != ClientState::ConnectedToNameServer) return;
+  if (state_ != ClientState::AtNameServer) return;
   region_ = m.region;
   if (m.masterAddress.empty()) return ReachedMaster();
   Log::Infof("Multiplayer: region {} is served by {}", m.region, m.masterAddress);
   transport_->Close();
-  OpenTo(m.masterAddress, ClientState::ConnectingToMaster);
+  OpenTo(m.masterAddress, ClientState::ReachingMaster);
 }
 
 void NetworkSession::ReachedMaster() {
   if (region_.empty()) region_ = settings.region;
-  state_ = ClientState::ConnectedToMaster;
+  state_ = ClientState::OnMaster;
   Notify([](NetworkCallbacks& c) { c.OnConnectedToMaster(); });
 }
 
 void NetworkSession::Apply(const room::JoinedLobby&) {
-  state_ = ClientState::JoinedLobby;
+  state_ = ClientState::InLobby;
   lobbyJoined_ = true;
   Notify([](NetworkCallbacks& c) { c.OnJoinedLobby(); });
 }
@@ -421,7 +421,7 @@ void NetworkSession::Apply(const room::MasterChanged& m) {
   for (NetworkPlayer& p : room_->players) p.isMasterClient = p.actorNumber == m.actor;
   if (const NetworkPlayer* master = FindPlayer(m.actor)) {
     NetworkPlayer copy = *master;
-    Notify([&](NetworkCallbacks& c) { c.OnMasterClientSwitched(copy); });
+    Notify([&](NetworkCallbacks& c) { c.OnRoomMasterChanged(copy); });
   }
 }
 
@@ -510,7 +510,7 @@ void NetworkSession::Closed(const std::string& cause) {
   bool wasConnected = isConnected();
   bool hadRoom = room_.has_value();
   LeftRoomHere();
-  state_ = ClientState::Disconnected;
+  state_ = ClientState::Offline;
   creating_ = false;
   lobbyJoined_ = false;
   inbox_.clear();

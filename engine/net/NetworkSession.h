@@ -4,7 +4,7 @@
 // streams. Everything the service says is taken in at the start of the frame and handed to the
 // world's components right there, on the main thread; while a scene is loading it waits, so a
 // call meant for the coming scene is not lost. What this client sends goes out at the end of the
-// frame (view streams at the send rate), or at once on SendOutgoingCommands.
+// frame (view streams at the send rate), or at once on Flush.
 #include <deque>
 #include <memory>
 #include <optional>
@@ -24,8 +24,7 @@ class LoopbackService;
 class NetworkCallbacks;
 
 enum class ClientState {
-  Disconnected, ConnectingToNameServer, ConnectedToNameServer, ConnectingToMaster, ConnectedToMaster, JoiningLobby,
-  JoinedLobby, Joining, Joined, Leaving,
+  Offline, ReachingNameServer, AtNameServer, ReachingMaster, OnMaster, EnteringLobby, InLobby, Joining, Joined, Leaving,
 };
 const char* ClientStateName(ClientState state);
 
@@ -51,19 +50,19 @@ class NetworkSession final : public WorldService {
   void UseTransport(std::unique_ptr<Transport> transport);
 
   // Operations. Each answers later through NetworkCallbacks; one made in the wrong state is logged and ignored.
-  bool ConnectUsingSettings();
+  bool Connect();
   void JoinLobby(const std::string& lobby);
   void JoinRandomRoom();
   void CreateRoom(const std::string& name, const room::RoomOptions& options);
   void JoinRoom(const std::string& name);
   void LeaveRoom(bool becomeInactive = true);
   void Disconnect();
-  void SendOutgoingCommands();
+  void Flush();
 
   ClientState state() const { return state_; }
-  bool isConnected() const { return state_ != ClientState::Disconnected; }
+  bool isConnected() const { return state_ != ClientState::Offline; }
   bool isConnectedAndReady() const;
-  bool inLobby() const { return state_ == ClientState::JoinedLobby; }
+  bool inLobby() const { return state_ == ClientState::InLobby; }
   bool inRoom() const { return room_.has_value(); }
   // Outside a room this headset is its own authority, so it counts as the master.
   bool isMasterClient() const;
@@ -138,7 +137,7 @@ class NetworkSession final : public WorldService {
 
   World& world_;
   std::unique_ptr<Transport> transport_;
-  ClientState state_ = ClientState::Disconnected;
+  ClientState state_ = ClientState::Offline;
   std::string region_;
   std::string nickName_;
   std::optional<NetworkRoom> room_;

@@ -29,8 +29,7 @@ enum class Target : uint8_t { All, Others, AllBuffered, OthersBuffered };
 inline bool IsBuffered(Target t) { return t == Target::AllBuffered || t == Target::OthersBuffered; }
 
 // Why a join did not happen; JoinRandom fails with NoMatch on the normal path.
-enum class JoinError : int32_t { NoMatch = 32760, GameFull = 32765, GameClosed = 32764, GameDoesNotExist = 32758,
-                                 NameTaken = 32766, TooManyRooms = 32762, NotInLobby = 32757, AlreadyInRoom = 32750 };
+enum class JoinError : int32_t { NoMatch = 1, GameFull, GameClosed, GameDoesNotExist, NameTaken, TooManyRooms, AlreadyInRoom };
 
 #define ROOM_FIELDS(...) \
   template <class A>     \

@@ -47,7 +47,7 @@ inline void MeetInRoom(const std::vector<engine::World*>& worlds, const std::sha
                        const std::string& roomName = "test-room", int maxPlayers = 2) {
   for (size_t i = 0; i < worlds.size(); ++i) {
     engine::NetworkSession& s = ClientOn(*worlds[i], service, "P" + std::to_string(i + 1));
-    s.ConnectUsingSettings();
+    s.Connect();
     StepUntil(worlds, [&] { return s.isConnectedAndReady(); });
     if (i == 0) {
       room::RoomOptions options;

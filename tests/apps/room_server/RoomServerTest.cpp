@@ -53,12 +53,12 @@ TEST(RoomServerProgram, TwoClientsMeetOverUdpAndTheProgramLogsAndStopsCleanly) {
   RoomServerProcess server({"--app-id", kAppId});
   Client kim(server.address(), "Kim"), lee(server.address(), "Lee");
   std::vector<Client*> both{&kim, &lee};
-  kim.session.ConnectUsingSettings();
+  kim.session.Connect();
   ASSERT_TRUE(RunUntil(both, [&] { return kim.session.isConnectedAndReady(); }));
   EXPECT_EQ(kim.session.cloudRegion(), "kr");
   CreateRoom(kim, 2);
   ASSERT_TRUE(RunUntil(both, [&] { return kim.session.inRoom(); }));
-  lee.session.ConnectUsingSettings();
+  lee.session.Connect();
   ASSERT_TRUE(RunUntil(both, [&] { return lee.session.isConnectedAndReady(); }));
   lee.session.JoinRandomRoom();
   ASSERT_TRUE(RunUntil(both, [&] { return lee.session.inRoom() && kim.session.currentRoom()->playerCount() == 2; }));
@@ -80,7 +80,7 @@ TEST(RoomServerProgram, RefusesAWrongApplicationIdWithALogLine) {
   RoomServerProcess server({"--app-id", kAppId});
   Client stranger(server.address(), "X");
   stranger.session.settings.appId = "another-game";
-  stranger.session.ConnectUsingSettings();
+  stranger.session.Connect();
   ASSERT_TRUE(RunUntil({&stranger}, [&] { return !stranger.session.isConnected(); }));
   EXPECT_NE(server.log().find("refused Hello: unknown application id"), std::string::npos);
   EXPECT_EQ(server.Stop(SIGINT), 0);
@@ -91,13 +91,13 @@ TEST(RoomServerProgram, TwoRoomsMadeThroughOneNameServerLandOnTwoProcesses) {
   RoomServerProcess names({"--app-id", kAppId, "--room-server", first.address(), "--room-server", second.address()});
   Client a(names.address(), "A"), b(names.address(), "B");
   std::vector<Client*> both{&a, &b};
-  a.session.ConnectUsingSettings();
+  a.session.Connect();
   ASSERT_TRUE(RunUntil(both, [&] { return a.session.isConnectedAndReady(); }));
   CreateRoom(a, 1);  // full at once: nobody waits in it
   ASSERT_TRUE(RunUntil(both, [&] { return a.session.inRoom(); }));
   // The name server polls twice a second; give it time to learn of the new room.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  b.session.ConnectUsingSettings();
+  b.session.Connect();
   ASSERT_TRUE(RunUntil(both, [&] { return b.session.isConnectedAndReady(); }));
   CreateRoom(b, 1);
   ASSERT_TRUE(RunUntil(both, [&] { return b.session.inRoom(); }));

@@ -26,7 +26,7 @@ class Recorder final : public Component, public NetworkCallbacks {
   void OnLeftRoom() override { events.push_back("LeftRoom"); }
   void OnPlayerEnteredRoom(const NetworkPlayer& p) override { events.push_back("PlayerEntered " + p.nickName); }
   void OnPlayerLeftRoom(const NetworkPlayer& p) override { events.push_back("PlayerLeft " + p.nickName); }
-  void OnMasterClientSwitched(const NetworkPlayer& p) override { events.push_back("MasterSwitched " + p.nickName); }
+  void OnRoomMasterChanged(const NetworkPlayer& p) override { events.push_back("RoomMaster " + p.nickName); }
   void OnDisconnected(const std::string&) override { events.push_back("Disconnected"); }
 
   // Drops what came so far; the events since the last call.

@@ -31,14 +31,14 @@ struct Sessions : ::testing::Test {
 
   void Matchmake(Headset& h) {
     h.Run([&] { h.world.Find("Manager")->AddComponent<Matchmaker>(); });
-    h.session.ConnectUsingSettings();
+    h.session.Connect();
     StepUntil(worlds, [&] { return h.session.inRoom(); });
   }
 };
 
 TEST_F(Sessions, TheFirstPlayerCreatesTheRoomAndTheSecondFindsItAtRandom) {
   Matchmake(first);
-  EXPECT_EQ(first.recorder->Take(), (Events{"ConnectedToMaster", "JoinedLobby", "JoinRandomFailed 32760", "CreatedRoom",
+  EXPECT_EQ(first.recorder->Take(), (Events{"ConnectedToMaster", "JoinedLobby", "JoinRandomFailed 1", "CreatedRoom",
                                             "JoinedRoom"}));
   EXPECT_EQ(first.session.cloudRegion(), "kr");
   EXPECT_TRUE(first.session.isMasterClient());
@@ -67,11 +67,11 @@ TEST_F(Sessions, AHiddenRoomIsNotFoundAndAFullOneNotEntered) {
   testsupport::MeetInRoom({&first.world, &second.world}, service, "hidden", 3);
   first.session.SetRoomVisible(false);
   StepUntil(worlds, [&] { return !second.session.currentRoom()->isVisible(); });
-  third.session.ConnectUsingSettings();
+  third.session.Connect();
   StepUntil(worlds, [&] { return third.session.isConnectedAndReady(); });
   third.session.JoinRandomRoom();
   StepUntil(worlds, [&] { return !third.recorder->events.empty() && third.recorder->events.back() != "ConnectedToMaster"; });
-  EXPECT_EQ(third.recorder->events.back(), "JoinRandomFailed 32760");
+  EXPECT_EQ(third.recorder->events.back(), "JoinRandomFailed 1");
 
   first.session.SetMaxPlayers(2);
   StepUntil(worlds, [&] { return second.session.currentRoom()->maxPlayers() == 2; });
@@ -85,7 +85,7 @@ TEST_F(Sessions, WhenTheMasterLeavesTheOtherPlayerIsToldAndBecomesMaster) {
   second.recorder->Take();
   first.session.LeaveRoom(true);
   StepUntil(worlds, [&] { return second.recorder->events.size() >= 2 && !first.session.inRoom(); });
-  EXPECT_EQ(second.recorder->Take(), (Events{"PlayerLeft P1", "MasterSwitched P2"}));
+  EXPECT_EQ(second.recorder->Take(), (Events{"PlayerLeft P1", "RoomMaster P2"}));
   EXPECT_TRUE(second.session.isMasterClient());
   EXPECT_EQ(first.recorder->events.back(), "LeftRoom");
   EXPECT_TRUE(first.session.isConnected());
@@ -96,18 +96,18 @@ TEST_F(Sessions, WhatIsFlushedBeforeADisconnectArrivesFirst) {
   second.recorder->Take();
   first.Run([&] {
     first.view->RPC("Hit", RpcTarget::Others, {int32_t{9}});
-    first.session.SendOutgoingCommands();
+    first.session.Flush();
     first.session.Disconnect();
   });
   EXPECT_FALSE(first.session.isConnected());
   EXPECT_EQ(first.recorder->events.back(), "Disconnected");
   StepUntil(worlds, [&] { return second.recorder->events.size() >= 2; });
-  EXPECT_EQ(second.recorder->Take(), (Events{"Hit 9", "PlayerLeft P1", "MasterSwitched P2"}));
+  EXPECT_EQ(second.recorder->Take(), (Events{"Hit 9", "PlayerLeft P1", "RoomMaster P2"}));
 }
 
 TEST_F(Sessions, AWrongApplicationIdIsTurnedAwayAndTheClientHearsIt) {
   first.session.settings.appId = "not-this-game";
-  first.session.ConnectUsingSettings();
+  first.session.Connect();
   StepUntil(worlds, [&] { return !first.session.isConnected(); });
   EXPECT_EQ(first.recorder->Take(), (Events{"Disconnected"}));
   EXPECT_NE(first.session.lastRefusal().find("application id"), std::string::npos);

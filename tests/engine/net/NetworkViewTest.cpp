@@ -54,7 +54,7 @@ TEST_F(Views, ALateJoinerGetsTheBufferedCallsInTheirOrderAndNothingElse) {
   Settle(worlds);
   Headset c{service, "C"};
   std::vector<World*> all{&a.world, &b.world, &c.world};
-  c.session.ConnectUsingSettings();
+  c.session.Connect();
   StepUntil(all, [&] { return c.session.isConnectedAndReady(); });
   c.session.JoinRoom("match");
   StepUntil(all, [&] { return c.session.inRoom(); });

@@ -27,7 +27,7 @@ std::vector<Message> Samples() {
           Stream{3, {12.0f, 3.0f, 17.0f}},
           JoinedRoom{"room-1", 2, 1, {}, {{1, "Kim"}, {2, "Lee"}}},
           RpcFrom{1, 5, "Check_Nickname", EveryKind()},
-          JoinFailed{Op::JoinRandom, 32760, "No match found"}};
+          JoinFailed{Op::JoinRandom, 1, "No match found"}};
 }
 
 TEST(WireCodec, EveryValueKindAndMessageComesBackAsItWent) {
