@@ -144,37 +144,28 @@ const NetworkPlayer* NetworkSession::FindPlayer(int actorNumber) const {
   return nullptr;
 }
 
-void NetworkSession::SetRoom(uint8_t change, const room::RoomOptions& options) {
+template <class F>
+void NetworkSession::ChangeRoom(uint8_t change, F&& edit) {
   if (!Expect(room_.has_value(), "changing the room")) return;
-  Send(room::SetRoom{change, options});
+  room::RoomOptions options = room_->options;
+  edit(options);
+  Send(room::SetRoom{change, std::move(options)});
 }
 
 void NetworkSession::SetMaxPlayers(int maxPlayers) {
-  if (!room_) return SetRoom(0, {});
-  room::RoomOptions o = room_->options;
-  o.maxPlayers = maxPlayers;
-  SetRoom(room::SetRoom::kMaxPlayers, o);
+  ChangeRoom(room::SetRoom::kMaxPlayers, [&](room::RoomOptions& o) { o.maxPlayers = maxPlayers; });
 }
 
 void NetworkSession::SetRoomOpen(bool open) {
-  if (!room_) return SetRoom(0, {});
-  room::RoomOptions o = room_->options;
-  o.isOpen = open;
-  SetRoom(room::SetRoom::kOpen, o);
+  ChangeRoom(room::SetRoom::kOpen, [&](room::RoomOptions& o) { o.isOpen = open; });
 }
 
 void NetworkSession::SetRoomVisible(bool visible) {
-  if (!room_) return SetRoom(0, {});
-  room::RoomOptions o = room_->options;
-  o.isVisible = visible;
-  SetRoom(room::SetRoom::kVisible, o);
+  ChangeRoom(room::SetRoom::kVisible, [&](room::RoomOptions& o) { o.isVisible = visible; });
 }
 
 void NetworkSession::SetCustomRoomProperties(room::Properties properties) {
-  if (!room_) return SetRoom(0, {});
-  room::RoomOptions o = room_->options;
-  o.properties = std::move(properties);
-  SetRoom(room::SetRoom::kProperties, o);
+  ChangeRoom(room::SetRoom::kProperties, [&](room::RoomOptions& o) { o.properties = std::move(properties); });
 }
 
 // ---- objects and calls --------------------------------------------------------------------

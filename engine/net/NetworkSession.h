@@ -128,7 +128,8 @@ class NetworkSession final : public WorldService {
   bool RunCall(const room::RpcFrom& call);
   void RunHeldCalls();
   void TickStreams();
-  void SetRoom(uint8_t change, const room::RoomOptions& options);
+  template <class F>
+  void ChangeRoom(uint8_t change, F&& edit);
   bool Expect(bool ok, const char* operation) const;
   template <class F>
   void Notify(F&& callback);
