@@ -52,6 +52,20 @@ const char* CheckPageUrl(const BuildSettings& s) {
   return u.empty() || web ? nullptr : "must be empty or start with http:// or https:// and name a host";
 }
 
+const char* CheckHostPort(const BuildSettings& s) {
+  const std::string& a = s.multiplayerAddress;
+  size_t colon = a.rfind(':');
+  bool digits = colon != std::string::npos && colon > 0 && colon + 1 < a.size() && a.size() - colon <= 6 &&
+                a.find_first_not_of("0123456789", colon + 1) == std::string::npos;
+  unsigned long port = digits ? std::stoul(a.substr(colon + 1)) : 0;
+  return port >= 1 && port <= 65535 ? nullptr : "must be HOST:PORT with a port from 1 to 65535";
+}
+
+// The service takes application ids of up to 64 bytes.
+const char* CheckAppId(const BuildSettings& s) {
+  return !s.multiplayerAppId.empty() && s.multiplayerAppId.size() <= 64 ? nullptr : "must be 1 to 64 bytes";
+}
+
 // Below -80 dB the mixer is silent anyway; above +20 dB clipping is certain.
 const char* CheckVolume(const BuildSettings& s) {
   float v = s.mixerMaxVolumeDb;
@@ -92,7 +106,8 @@ const std::vector<Field>& Fields() {
       {"app.developmentBuild", &BuildSettings::developmentBuild},
       {"recordServer.baseUrl", &BuildSettings::recordServerUrl, false, CheckUrl},
       {"recordServer.writeKey", &BuildSettings::recordServerWriteKey, true},
-      {"multiplayer.appId", &BuildSettings::multiplayerAppId},
+      {"multiplayer.address", &BuildSettings::multiplayerAddress, false, CheckHostPort},
+      {"multiplayer.appId", &BuildSettings::multiplayerAppId, false, CheckAppId},
       {"onlineGames.leaderboardId", &BuildSettings::leaderboardId},
       {"onlineGames.achievements", &BuildSettings::achievementIds},
       {"onlineGames.desktopPlayer", &BuildSettings::onlineGamesDesktopPlayer},
