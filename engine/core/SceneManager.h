@@ -60,6 +60,8 @@ class SceneManager {
   void SetActiveScene(Scene& scene);
   Scene* GetSceneByName(std::string_view name) const;
   int sceneCount() const;
+  // A load has been asked for and its scene is not active yet.
+  bool isLoading() const { return !pendingDirect_.empty() || !background_.empty(); }
   // Seconds a background load takes before it reports 0.9 (unscaled time).
   void setBackgroundLoadSeconds(double seconds) { backgroundLoadSeconds_ = seconds; }
 

@@ -16,6 +16,7 @@ const char* KindName(ValueKind kind) {
     case ValueKind::IntArray: return "int[]";
     case ValueKind::FloatArray: return "float[]";
     case ValueKind::StringArray: return "string[]";
+    case ValueKind::ByteArray: return "byte[]";
   }
   return "?";
 }

@@ -10,9 +10,9 @@
 namespace engine {
 
 using Value = std::variant<bool, int32_t, float, std::string, Vector2, Vector3, Quaternion, std::vector<int32_t>,
-                           std::vector<float>, std::vector<std::string>>;
+                           std::vector<float>, std::vector<std::string>, std::vector<uint8_t>>;
 
-enum class ValueKind { Bool, Int, Float, String, Vector2, Vector3, Quaternion, IntArray, FloatArray, StringArray };
+enum class ValueKind { Bool, Int, Float, String, Vector2, Vector3, Quaternion, IntArray, FloatArray, StringArray, ByteArray };
 
 const char* KindName(ValueKind kind);
 inline ValueKind KindOf(const Value& v) { return static_cast<ValueKind>(v.index()); }
@@ -29,6 +29,7 @@ template <> constexpr ValueKind KindFor<Quaternion>() { return ValueKind::Quater
 template <> constexpr ValueKind KindFor<std::vector<int32_t>>() { return ValueKind::IntArray; }
 template <> constexpr ValueKind KindFor<std::vector<float>>() { return ValueKind::FloatArray; }
 template <> constexpr ValueKind KindFor<std::vector<std::string>>() { return ValueKind::StringArray; }
+template <> constexpr ValueKind KindFor<std::vector<uint8_t>>() { return ValueKind::ByteArray; }
 
 std::string Describe(const std::vector<Value>& args);
 

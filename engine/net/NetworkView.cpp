@@ -2,47 +2,52 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SafeCall.h"
+#include "engine/core/World.h"
+#include "engine/net/NetworkSession.h"
+#include "servers/room/Limits.h"
 
 namespace engine {
 
-float ViewStream::ReceiveNextFloat() {
-  if (next_ >= values_.size()) {
-    Log::Error("View stream: read past what the owner wrote");
-    return 0;
-  }
-  return values_[next_++];
-}
+bool NetworkView::isSceneView() const { return viewID > 0 && viewID < room::kViewsPerActor; }
 
 bool NetworkView::isMine() const {
-  return ownerActorNumber == world().Service<NetworkSession>().localActorNumber;
+  const auto& session = world().Service<NetworkSession>();
+  if (!session.inRoom()) return true;
+  return ownerActorNumber == 0 ? session.isMasterClient() : ownerActorNumber == session.localActorNumber();
 }
 
 void NetworkView::RPC(const std::string& method, RpcTarget target, std::vector<Value> args) {
-  auto& session = world().Service<NetworkSession>();
-  session.outbox.push_back({method, target, args});
-  if (target == RpcTarget::All || target == RpcTarget::AllBuffered)
-    inbox_.push_back({method, target, std::move(args)});
+  world().Service<NetworkSession>().SendRpc(*this, method, target, std::move(args));
 }
 
-void NetworkView::Update() {
-  // Remote calls arrive between frames, never in the middle of the sender's own callback.
-  while (!inbox_.empty()) {
-    SentCall call = std::move(inbox_.front());
-    inbox_.pop_front();
-    gameObject().SendMessage(call.method, call.args);
+void NetworkView::Receive(const std::string& method, const std::vector<Value>& args, int senderActor) {
+  std::vector<Handle<Component>> receivers;
+  for (Component* c : gameObject().GetComponents<Component>())
+    if (c->methods().Find(method)) receivers.emplace_back(c);
+  if (receivers.empty()) {
+    Log::Errorf("Remote call \"{}\" from actor {} to \"{}\": no component lists it; refused", method, senderActor,
+                name());
+    return;
   }
+  std::string origin = fmt::format("Remote call from actor {}", senderActor);
+  for (auto& h : receivers)
+    if (Component* c = h.get()) SafeCall(*c, method.c_str(), [&] { c->CallByName(method, args, origin); });
 }
 
-std::vector<float> NetworkView::WriteStream() {
+std::vector<Value> NetworkView::WriteStream() {
+  auto* observer = dynamic_cast<StreamObserver*>(observed.get());
+  if (!observer) return {};
   ViewStream stream(true);
-  if (auto* observer = dynamic_cast<StreamObserver*>(observed.get())) observer->OnSerializeView(stream);
+  SafeCall(*observed, "OnSerializeView", [&] { observer->OnSerializeView(stream); });
   return stream.values();
 }
 
-void NetworkView::ReadStream(std::vector<float> values) {
-  ViewStream stream(false);
-  stream.Load(std::move(values));
-  if (auto* observer = dynamic_cast<StreamObserver*>(observed.get())) observer->OnSerializeView(stream);
+void NetworkView::ReadStream(std::vector<Value> values) {
+  auto* observer = dynamic_cast<StreamObserver*>(observed.get());
+  if (!observer) return;
+  ViewStream stream(std::move(values));
+  SafeCall(*observed, "OnSerializeView", [&] { observer->OnSerializeView(stream); });
 }
 
 }  // namespace engine

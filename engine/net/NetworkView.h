@@ -1,84 +1,43 @@
 #pragma once
-// A networked view: the piece of a scene object that the other headset sees. It carries remote
-// calls by method name and a stream of values from the view's owner every send tick.
-//
-// Until the multiplayer client exists this is a stand-in that keeps everything in this world:
-// calls meant for this headset are delivered here at the next frame, calls meant for the other
-// one are kept in the session's outbox, and a test drives the stream by hand.
-#include <cstdint>
-#include <deque>
+// A networked view: the piece of a scene object that the other headsets see. It carries remote
+// calls by method name to the components of its object, and a stream of values from its owner
+// every send tick. Views placed in a scene have ids below 1000, the same on every headset, and
+// belong to the room (the room master writes their streams); a network-created object's views get
+// ids in its creator's range.
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Value.h"
-#include "engine/core/World.h"
+#include "engine/net/ViewStream.h"
+#include "servers/room/Message.h"
 
 namespace engine {
 
-enum class RpcTarget { All, Others, AllBuffered, OthersBuffered };
+using RpcTarget = room::Target;
 
-// The values of one stream tick, written by the owner and read back in the same order.
-class ViewStream {
- public:
-  explicit ViewStream(bool writing) : writing_(writing) {}
-  bool isWriting() const { return writing_; }
-  bool isReading() const { return !writing_; }
-  void SendNext(float v) { values_.push_back(v); }
-  // The next value, or 0 (logged) when the writer sent fewer than the reader expects.
-  float ReceiveNextFloat();
-  const std::vector<float>& values() const { return values_; }
-  void Load(std::vector<float> values) {
-    values_ = std::move(values);
-    next_ = 0;
-  }
-
- private:
-  bool writing_;
-  std::vector<float> values_;
-  size_t next_ = 0;
-};
-
-// What a component that a view observes answers for the stream.
-class StreamObserver {
- public:
-  virtual ~StreamObserver() = default;
-  virtual void OnSerializeView(ViewStream& stream) = 0;
-};
-
-struct SentCall {
-  std::string method;
-  RpcTarget target;
-  std::vector<Value> args;
-};
-
-class NetworkSession final : public WorldService {
- public:
-  explicit NetworkSession(World&) {}
-  bool isMasterClient = true;
-  int localActorNumber = 1;
-  // Calls that went out towards the other headset, oldest first.
-  std::vector<SentCall> outbox;
-};
+enum class ViewSynchronization { Off, Unreliable, UnreliableOnChange };
 
 class NetworkView final : public Component {
  public:
   int viewID = 0;
-  int ownerActorNumber = 1;
-  Handle<Component> observed;  // must be a StreamObserver
+  int ownerActorNumber = 0;  // 0: the room's own
+  Handle<Component> observed;  // a StreamObserver; nothing streams without one
+  ViewSynchronization synchronization = ViewSynchronization::UnreliableOnChange;
 
   bool isMine() const;
-  // Sends a call of one of the object's listed methods. Delivered to this headset too for All.
+  bool isSceneView() const;
+  // Sends a call of one of the object's listed methods. For All and AllBuffered this headset runs
+  // its own copy at the next delivery point, like a copy that came back from the service.
   void RPC(const std::string& method, RpcTarget target, std::vector<Value> args = {});
-  // One send tick: the owner writes, and the values are handed back as if received elsewhere.
-  std::vector<float> WriteStream();
-  void ReadStream(std::vector<float> values);
 
-  void Update() override;
-
- private:
-  std::deque<SentCall> inbox_;
+  // Called by the session.
+  void Receive(const std::string& method, const std::vector<Value>& args, int senderActor);
+  // The values the owner writes now, or nothing when there is no observer.
+  std::vector<Value> WriteStream();
+  void ReadStream(std::vector<Value> values);
+  std::vector<Value> lastSent;
 };
 
 }  // namespace engine

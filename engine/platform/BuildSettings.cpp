@@ -46,6 +46,21 @@ const char* CheckFolder(const BuildSettings& s) {
   return nullptr;
 }
 
+const char* CheckHostPort(const BuildSettings& s) {
+  const std::string& a = s.multiplayerAddress;
+  size_t colon = a.rfind(':');
+  bool digits = colon != std::string::npos && colon > 0 && colon + 1 < a.size() && a.size() - colon <= 6 &&
+                a.find_first_not_of("0123456789", colon + 1) == std::string::npos;
+  return digits && std::stoul(a.substr(colon + 1)) >= 1 && std::stoul(a.substr(colon + 1)) <= 65535
+             ? nullptr
+             : "must be HOST:PORT with a port from 1 to 65535";
+}
+
+// The service takes application ids of up to 64 bytes.
+const char* CheckAppId(const BuildSettings& s) {
+  return !s.multiplayerAppId.empty() && s.multiplayerAppId.size() <= 64 ? nullptr : "must be 1 to 64 bytes";
+}
+
 // Below -80 dB the mixer is silent anyway; above +20 dB clipping is certain.
 const char* CheckVolume(const BuildSettings& s) {
   float v = s.mixerMaxVolumeDb;
@@ -85,7 +100,8 @@ const std::vector<Field>& Fields() {
       {"app.packageId", &BuildSettings::packageId},
       {"recordServer.baseUrl", &BuildSettings::recordServerUrl, false, CheckUrl},
       {"recordServer.writeKey", &BuildSettings::recordServerWriteKey, true},
-      {"multiplayer.appId", &BuildSettings::multiplayerAppId},
+      {"multiplayer.address", &BuildSettings::multiplayerAddress, false, CheckHostPort},
+      {"multiplayer.appId", &BuildSettings::multiplayerAppId, false, CheckAppId},
       {"onlineGames.leaderboardId", &BuildSettings::leaderboardId},
       {"onlineGames.achievements", &BuildSettings::achievementIds},
       {"ads.appId", &BuildSettings::adAppId},

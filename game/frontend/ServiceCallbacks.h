@@ -1,12 +1,12 @@
 #pragma once
 // The receiver of the multiplayer client's callbacks (connected, joined a room, a player came or
-// went). Every Singleton stands on it so that any of them can answer those callbacks once the
-// online layer hands them out; until then it adds nothing to a component.
+// went). Every Singleton stands on it, so any of them answers those callbacks by overriding them.
 #include "engine/core/Component.h"
+#include "engine/net/NetworkCallbacks.h"
 
 namespace game {
 
-class ServiceCallbacks : public engine::Component {
+class ServiceCallbacks : public engine::Component, public engine::NetworkCallbacks {
  protected:
   ServiceCallbacks() = default;
 };

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/net/NetworkSession.h"
 #include "game/match/FlightCurve.h"
 #include "game/match/WindDisplayCtrl.h"
 #include "game/online_match/GameManager_Mul.h"
@@ -26,7 +27,7 @@ void WindManager::Awake() {
   if (!gameManager_Mul) gameManager_Mul = GameManager_Mul::instance();
 }
 
-bool WindManager::IsRoomMaster() const { return world().Service<engine::NetworkSession>().isMasterClient; }
+bool WindManager::IsRoomMaster() const { return world().Service<engine::NetworkSession>().isMasterClient(); }
 
 void WindManager::ResetWind_Func() {
   auto& random = world().Service<engine::Random>();

@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkView.h"
+#include "tests/support/LoopbackRoom.h"
 #include "game/match/WindManager.h"
 #include "game/online_match/GameManager_Mul.h"
 #include "game/online_match/Time_Ctrl_Mul.h"
@@ -48,40 +49,63 @@ TEST_F(OnlineWind, ANewWindIsAtMostFourPointNineAndAppliesItsComponents) {
   }
 }
 
-TEST_F(OnlineWind, TheStreamCarriesDirectionForceAndClockInThatOrder) {
-  wind.windDir = 12;
-  wind.windForce = 3;
-  online.time = 17;
-  EXPECT_EQ(view.WriteStream(), (std::vector<float>{12, 3, 17}));
+// The room master's wind and the other headset's copy of it, both on one scene view.
+struct TwoHeadsetWind : ::testing::Test {
+  struct Headset {
+    engine::World world;
+    engine::NetworkView* view = nullptr;
+    WindManager* wind = nullptr;
+    GameManager_Mul* online = nullptr;
+    Headset() {
+      engine::World::Scope scope(world);
+      engine::GameObject& go = world.CreateObject("WindManager");
+      view = &go.AddComponent<engine::NetworkView>();
+      view->viewID = 3;
+      online = &world.CreateObject("GameManager_Mul").AddComponent<GameManager_Mul>();
+      wind = &go.AddComponent<WindManager>();
+      view->observed = wind;
+      wind->gameManager_Mul = online;
+    }
+  };
+  Headset master, follower;
+  std::vector<engine::World*> worlds{&master.world, &follower.world};
+  TwoHeadsetWind() { testsupport::MeetInRoom(worlds, testsupport::MakeLoopback()); }
+};
 
-  // The other headset reads them back; with the wind started it asks everyone to re-apply.
-  view.ReadStream({40, 2, 8});
-  EXPECT_EQ(wind.currDir, 40);
-  EXPECT_EQ(wind.currForce, 2);
-  EXPECT_EQ(wind.currTime, 8);
-  EXPECT_TRUE(world.Service<engine::NetworkSession>().outbox.empty());
-  wind.isWindStart = true;
-  view.ReadStream({40, 2, 8});
-  ASSERT_EQ(world.Service<engine::NetworkSession>().outbox.size(), 1u);
-  EXPECT_EQ(world.Service<engine::NetworkSession>().outbox[0].method, "ResetWind");
+TEST_F(TwoHeadsetWind, TheStreamCarriesDirectionForceAndClockInThatOrder) {
+  master.wind->windDir = 12;
+  master.wind->windForce = 3;
+  master.online->time = 17;
+  testsupport::StepUntil(worlds, [&] { return follower.wind->currTime == 17; });
+  EXPECT_EQ(follower.wind->currDir, 12);
+  EXPECT_EQ(follower.wind->currForce, 3);
+  EXPECT_EQ(master.wind->windCos, 0);  // nobody asked for a re-apply before the wind started
+
+  // With the wind started the follower asks everyone to re-apply on each update it reads.
+  follower.wind->isWindStart = true;
+  master.wind->windDir = 40;
+  testsupport::StepUntil(worlds, [&] { return master.wind->windCos != 0; });
+  EXPECT_NEAR(master.wind->windCos, std::cos(40 * 0.017453292f), 1e-6);
 }
 
-TEST_F(OnlineWind, TheFollowerCopiesTheMastersWindAndClock) {
-  world.Service<engine::NetworkSession>().isMasterClient = false;
-  auto& display = world.CreateObject("Clock").AddComponent<Time_Ctrl_Mul>();
+TEST_F(TwoHeadsetWind, TheFollowerCopiesTheMastersWindAndClock) {
+  engine::World::Scope scope(follower.world);
+  WindManager& wind = *follower.wind;
+  GameManager_Mul& online = *follower.online;
+  auto& display = follower.world.CreateObject("Clock").AddComponent<Time_Ctrl_Mul>();
   wind.timeDisplays.emplace_back(&display);
   wind.currDir = 33;
   wind.currForce = 1.5f;
   wind.currTime = 7;
-  world.Step(0.02f);
+  follower.world.Step(0.02f);
   EXPECT_EQ(wind.windDir, 0);  // not before the match has started
   online.isGameStart = true;
-  world.Step(0.02f);
+  follower.world.Step(0.02f);
   EXPECT_EQ(wind.windDir, 33);
   EXPECT_EQ(wind.windForce, 1.5f);
   EXPECT_EQ(online.time, 0);  // a turn is not running yet
   online.isSetStart = true;
-  world.Step(0.02f);
+  follower.world.Step(0.02f);
   EXPECT_EQ(online.time, 7);
   EXPECT_EQ(display.lightState, 1);
 }

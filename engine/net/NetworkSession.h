@@ -1,0 +1,156 @@
+#pragma once
+// The world's multiplayer client. It goes to the name server, asks for the master of its region,
+// joins a lobby and a room there, and relays remote calls, network-created objects and view
+// streams. Everything the service says is taken in at the start of the frame and handed to the
+// world's components right there, on the main thread; while a scene is loading it waits, so a
+// call meant for the coming scene is not lost. What this client sends goes out at the end of the
+// frame (view streams at the send rate), or at once on SendOutgoingCommands.
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/net/NetworkPlayer.h"
+#include "engine/net/NetworkView.h"
+#include "engine/net/Transport.h"
+#include "servers/room/Message.h"
+
+namespace engine {
+
+class LoopbackService;
+class NetworkCallbacks;
+
+enum class ClientState {
+  Disconnected, ConnectingToNameServer, ConnectedToNameServer, ConnectingToMaster, ConnectedToMaster, JoiningLobby,
+  JoinedLobby, Joining, Joined, Leaving,
+};
+const char* ClientStateName(ClientState state);
+
+struct ConnectSettings {
+  std::string appId;
+  std::string address;  // the name server, or the master when useNameServer is off
+  std::string region = "kr";
+  bool useNameServer = true;
+};
+
+class NetworkSession final : public WorldService {
+ public:
+  explicit NetworkSession(World& world);
+  ~NetworkSession() override;
+
+  // Filled from the build settings (multiplayer.address, multiplayer.appId) when the session is made.
+  ConnectSettings settings;
+  int sendRate = 20;           // outgoing flushes a second while nothing forces one
+  int serializationRate = 20;  // view-stream ticks a second
+
+  // Every world that gets the same loopback service meets the others there; otherwise UDP.
+  void UseLoopback(std::shared_ptr<LoopbackService> service);
+  void UseTransport(std::unique_ptr<Transport> transport);
+
+  // Operations. Each answers later through NetworkCallbacks; one made in the wrong state is logged and ignored.
+  bool ConnectUsingSettings();
+  void JoinLobby(const std::string& lobby);
+  void JoinRandomRoom();
+  void CreateRoom(const std::string& name, const room::RoomOptions& options);
+  void JoinRoom(const std::string& name);
+  void LeaveRoom(bool becomeInactive = true);
+  void Disconnect();
+  void SendOutgoingCommands();
+
+  ClientState state() const { return state_; }
+  bool isConnected() const { return state_ != ClientState::Disconnected; }
+  bool isConnectedAndReady() const;
+  bool inLobby() const { return state_ == ClientState::JoinedLobby; }
+  bool inRoom() const { return room_.has_value(); }
+  // Outside a room this headset is its own authority, so it counts as the master.
+  bool isMasterClient() const;
+  int localActorNumber() const { return localActor_; }
+  const std::string& cloudRegion() const { return region_; }
+  const std::string& nickName() const { return nickName_; }
+  void SetNickName(std::string name);
+  const NetworkRoom* currentRoom() const { return room_ ? &*room_ : nullptr; }
+  const NetworkPlayer* FindPlayer(int actorNumber) const;
+  const std::string& lastRefusal() const { return lastRefusal_; }
+
+  // The current room; maximum, openness and visibility are the room master's to change.
+  void SetMaxPlayers(int maxPlayers);
+  void SetRoomOpen(bool open);
+  void SetRoomVisible(bool visible);
+  void SetCustomRoomProperties(room::Properties properties);
+
+  // Creates the template at `path` here and on every headset in the room (and for later joiners);
+  // its views belong to this player.
+  GameObject* Instantiate(const std::string& path, const Vector3& position, const Quaternion& rotation);
+  // A network-created object of this player's, everywhere.
+  void Destroy(GameObject& object);
+
+  // Used by NetworkView.
+  void SendRpc(NetworkView& view, const std::string& method, RpcTarget target, std::vector<Value> args);
+  NetworkView* FindView(int viewID) const;
+
+  void BeginFrame() override;
+  void EndFrame() override;
+
+ private:
+  struct HeldCall {
+    room::RpcFrom call;
+    double since;
+  };
+
+  void Send(const room::Message& message);
+  void OpenTo(const std::string& address, ClientState connecting);
+  void Deliver(const TransportEvent& event);
+  void Apply(const room::Message& message);
+  void Apply(const room::Welcome&);
+  void Apply(const room::RegionAnswer& m);
+  void Apply(const room::JoinedLobby& m);
+  void Apply(const room::JoinFailed& m);
+  void Apply(const room::JoinedRoom& m);
+  void Apply(const room::LeftRoom&);
+  void Apply(const room::PlayerEntered& m);
+  void Apply(const room::PlayerLeft& m);
+  void Apply(const room::MasterChanged& m);
+  void Apply(const room::RoomChanged& m);
+  void Apply(const room::NicknameChanged& m);
+  void Apply(const room::Instantiated& m);
+  void Apply(const room::Destroyed& m);
+  void Apply(const room::RpcFrom& m);
+  void Apply(const room::StreamFrom& m);
+  void Apply(const room::Refused& m);
+  template <class M>
+  void Apply(const M& m);
+  void ReachedMaster();
+  ClientState OutOfRoomState() const;
+  void Closed(const std::string& cause);
+  void LeftRoomHere();
+  bool RunCall(const room::RpcFrom& call);
+  void RunHeldCalls();
+  void TickStreams();
+  void SetRoom(uint8_t change, const room::RoomOptions& options);
+  bool Expect(bool ok, const char* operation) const;
+  template <class F>
+  void Notify(F&& callback);
+  NetworkPlayer PlayerOf(const room::PlayerInfo& info) const;
+  void DestroyNetworkObjects();
+
+  World& world_;
+  std::unique_ptr<Transport> transport_;
+  ClientState state_ = ClientState::Disconnected;
+  std::string region_;
+  std::string nickName_;
+  std::optional<NetworkRoom> room_;
+  int localActor_ = 0;
+  int nextView_ = 1;
+  bool creating_ = false;
+  bool lobbyJoined_ = false;
+  std::string lastRefusal_;
+  std::deque<TransportEvent> inbox_;
+  std::vector<HeldCall> held_;
+  int64_t lastStreamTick_ = 0;
+  int64_t lastFlush_ = 0;
+  std::vector<Handle<GameObject>> networkObjects_;
+};
+
+}  // namespace engine
