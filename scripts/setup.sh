@@ -9,11 +9,7 @@ packages=(
   libsqlite3-dev sqlite3 libpq-dev postgresql libenet-dev libsodium-dev libstb-dev
   libglfw3-dev libgl-dev libgl1-mesa-dri libsdl2-dev fonts-nanum fonts-wqy-microhei espeak-ng
   libspdlog-dev libfmt-dev libcli11-dev
-<<<<<<< HEAD
-  curl xvfb xauth wrk chromium
-=======
-  curl xvfb xauth wrk gnuplot-nox
->>>>>>> balance
+  curl xvfb xauth wrk chromium gnuplot-nox
 )
 
 missing=()
