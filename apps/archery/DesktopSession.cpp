@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/World.h"
+#include "engine/platform/VideoOutput.h"
 #include "engine/render/PngFile.h"
 
 namespace app {
@@ -24,6 +25,7 @@ DesktopSession::DesktopSession(engine::World& world, std::unique_ptr<engine::Des
       target_(std::make_unique<engine::OffscreenTarget>(window_->width(), window_->height())),
       renderer_(std::make_unique<engine::SceneRenderer>(Hooks(world))),
       headset_(world, engine::ViewCamera::kHeadFov) {
+  world_.Service<engine::VideoOutput>().picturesWanted = true;
   if (options.sound) world_.Service<engine::AudioSystem>().SetOutput(engine::SdlAudioOutput::Open(SpokenNumbersFolder()));
 }
 

@@ -15,6 +15,10 @@ struct Texture {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4, top row first
+  // Raised by whoever redraws the pixels in place (a video), so the window sends them again.
+  uint64_t revision = 0;
+  // Also drawn from smaller copies of itself, for a picture often seen from afar (an advert board).
+  bool mipmaps = false;
   Color ColorAt(int x, int y) const;
 };
 

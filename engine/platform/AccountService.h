@@ -36,6 +36,17 @@ class AccountService final : public WorldService {
   void ClearStoredRecord() { stored_.clear(); }
   void Login() { ++logins_; }
 
+  // The account SDK's shared user record, which its sign-in messages fill (as text, as they came).
+  struct UserRecord {
+    std::string isSuccess;
+    std::string msg;
+    std::string userInfo;
+  };
+  UserRecord& userRecord() { return userRecord_; }
+  // The SDK's own "authCallback", handed an activity result; the desktop only keeps them.
+  void AuthCallback(std::string activity) { authCallbacks_.push_back(std::move(activity)); }
+  const std::vector<std::string>& authCallbacks() const { return authCallbacks_; }
+
   // The platform's side. The record is read when the answer comes, not when it is asked for.
   void SetRecord(std::string text) { record_ = std::move(text); }
   // The answer comes at the start of the frame this many frames after the request; 0 answers at once.
@@ -59,6 +70,8 @@ class AccountService final : public WorldService {
   std::vector<std::shared_ptr<Request>> pending_;
   int logins_ = 0;
   int requests_ = 0;
+  UserRecord userRecord_;
+  std::vector<std::string> authCallbacks_;
 };
 
 }  // namespace engine

@@ -61,6 +61,12 @@ const char* CheckAppId(const BuildSettings& s) {
   return !s.multiplayerAppId.empty() && s.multiplayerAppId.size() <= 64 ? nullptr : "must be 1 to 64 bytes";
 }
 
+const char* CheckPageUrl(const BuildSettings& s) {
+  const std::string& u = s.storePageUrl;
+  bool web = (u.starts_with("http://") && u.size() > 7) || (u.starts_with("https://") && u.size() > 8);
+  return u.empty() || web ? nullptr : "must be empty or start with http:// or https:// and name a host";
+}
+
 // Below -80 dB the mixer is silent anyway; above +20 dB clipping is certain.
 const char* CheckVolume(const BuildSettings& s) {
   float v = s.mixerMaxVolumeDb;
@@ -98,16 +104,24 @@ const std::vector<Field>& Fields() {
       {"app.version", &BuildSettings::appVersion},
       {"app.folderName", &BuildSettings::appFolderName, false, CheckFolder},
       {"app.packageId", &BuildSettings::packageId},
+      {"app.developmentBuild", &BuildSettings::developmentBuild},
       {"recordServer.baseUrl", &BuildSettings::recordServerUrl, false, CheckUrl},
       {"recordServer.writeKey", &BuildSettings::recordServerWriteKey, true},
       {"multiplayer.address", &BuildSettings::multiplayerAddress, false, CheckHostPort},
       {"multiplayer.appId", &BuildSettings::multiplayerAppId, false, CheckAppId},
       {"onlineGames.leaderboardId", &BuildSettings::leaderboardId},
       {"onlineGames.achievements", &BuildSettings::achievementIds},
+      {"onlineGames.desktopPlayer", &BuildSettings::onlineGamesDesktopPlayer},
       {"ads.appId", &BuildSettings::adAppId},
       {"ads.unitId", &BuildSettings::adUnitId},
       {"ads.testDeviceIds", &BuildSettings::adTestDeviceIds},
+      {"ads.bannerUnitId", &BuildSettings::adBannerUnitId},
+      {"ads.bannerTestUnitId", &BuildSettings::adBannerTestUnitId},
+      {"ads.screenUnitId", &BuildSettings::adScreenUnitId},
+      {"ads.screenTestUnitId", &BuildSettings::adScreenTestUnitId},
+      {"ads.desktopLoadError", &BuildSettings::adDesktopLoadError},
       {"store.id", &BuildSettings::storeId},
+      {"store.pageUrl", &BuildSettings::storePageUrl, false, CheckPageUrl},
       {"save.encrypted", &BuildSettings::saveEncrypted},
       {"save.password", &BuildSettings::savePassword, true},
       {"save.keyStrength", &BuildSettings::saveKeyStrength},

@@ -21,6 +21,8 @@ struct BuildSettings {
   std::string appVersion = "1.0.0";
   std::string appFolderName = "archery";
   std::string packageId = "com.example.archery";
+  // Development builds take the ad network's test units; a release build's file sets false.
+  bool developmentBuild = true;
 
   std::string recordServerUrl = "http://127.0.0.1:8080";
   std::string recordServerWriteKey;  // empty: scores are not sent
@@ -29,6 +31,8 @@ struct BuildSettings {
   std::string multiplayerAppId = "archery-local-app";
 
   std::string leaderboardId = "archery-local-leaderboard";
+  // Whom the desktop's online-games service signs in; empty: every sign-in fails.
+  std::string onlineGamesDesktopPlayer = "Player";
   // Achievement name as game code knows it -> the online-games service's identifier.
   std::map<std::string, std::string> achievementIds = {
       {"tenRing", "archery-local-achievement-ten-ring"},
@@ -40,8 +44,17 @@ struct BuildSettings {
   std::string adAppId = "archery-local-ad-app";
   std::string adUnitId = "archery-local-ad-unit";
   std::vector<std::string> adTestDeviceIds;
+  std::string adBannerUnitId = "archery-local-banner-unit";
+  std::string adBannerTestUnitId = "archery-local-banner-test-unit";
+  std::string adScreenUnitId = "archery-local-screen-unit";
+  std::string adScreenTestUnitId = "archery-local-screen-test-unit";
+  // Not empty: the desktop's ad network fails every load with this message, as a network with no
+  // ad to give does.
+  std::string adDesktopLoadError;
 
   std::string storeId = "local";
+  // Where the desktop shows the store page; empty: the store intent is only logged.
+  std::string storePageUrl;
 
   bool saveEncrypted = true;
   std::string savePassword = "archery-development-save-password";

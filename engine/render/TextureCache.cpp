@@ -9,7 +9,7 @@ namespace {
 
 // The engine keeps the top row first; OpenGL's first row is the bottom one, where a sprite's
 // rectangle is measured from.
-void UploadFlipped(GLuint id, int width, int height, const uint8_t* rgba) {
+void UploadFlipped(GLuint id, int width, int height, const uint8_t* rgba, bool mipmaps = false) {
   std::vector<uint8_t> flipped(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   size_t row = static_cast<size_t>(width) * 4;
   for (int y = 0; y < height; ++y)
@@ -18,6 +18,10 @@ void UploadFlipped(GLuint id, int width, int height, const uint8_t* rgba) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
   SetLinearClampedSampling();
+  if (mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  }
 }
 
 }  // namespace
@@ -44,9 +48,10 @@ GLuint TextureCache::Get(const std::shared_ptr<Texture>& texture) {
     entry.picture = texture;
     entry.bytes = 0;
   }
-  if (entry.bytes != bytes) {
-    UploadFlipped(entry.id, texture->width, texture->height, texture->rgba.data());
+  if (entry.bytes != bytes || entry.revision != texture->revision) {
+    UploadFlipped(entry.id, texture->width, texture->height, texture->rgba.data(), texture->mipmaps);
     entry.bytes = bytes;
+    entry.revision = texture->revision;
   }
   return entry.id;
 }

@@ -26,6 +26,7 @@ class TextureCache {
     std::weak_ptr<Texture> picture;
     GLuint id = 0;
     size_t bytes = 0;
+    uint64_t revision = 0;
   };
   GLuint white_ = 0;
   std::map<const Texture*, Entry> entries_;

@@ -1,6 +1,6 @@
 #pragma once
-// A loopback HTTP server that answers every request with one fixed 200 reply, for replies the
-// real record server never gives (a forced quit counted, a record cut short). It reads each
+// A loopback HTTP server that answers every request with one fixed reply (200 unless told), for
+// replies the real record server never gives (a forced quit counted, a record cut short). It reads each
 // request whole before answering, and stops by itself when the test ends.
 #include <netinet/in.h>
 #include <poll.h>
@@ -16,7 +16,7 @@ namespace game::testing {
 
 class CannedReplyServer {
  public:
-  explicit CannedReplyServer(std::string body) : body_(std::move(body)) {
+  explicit CannedReplyServer(std::string body, int status = 200) : body_(std::move(body)), status_(status) {
     listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -46,7 +46,7 @@ class CannedReplyServer {
       const int client = ::accept(listen_, nullptr, nullptr);
       if (client < 0) continue;
       ReadRequest(client);
-      const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
+      const std::string reply = "HTTP/1.1 " + std::to_string(status_) + (status_ == 200 ? " OK" : " Error") + "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
                                 std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
       (void)::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
       ::close(client);
@@ -77,6 +77,7 @@ class CannedReplyServer {
   }
 
   std::string body_;
+  int status_;
   int listen_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};

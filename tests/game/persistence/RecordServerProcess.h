@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,6 +59,21 @@ class RecordServerProcess {
   RecordServerProcess& operator=(const RecordServerProcess&) = delete;
 
   std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  // Sets the version CheckVersion answers "1" for, on the running server's database, as an
+  // operator does; true when the program succeeded.
+  bool SetVersion(const std::string& game, const std::string& version) const {
+    std::vector<std::string> args{Program().string(), "set-version", game, version,
+                                  "--db", "sqlite:" + (folder_.path() / "records.db").string()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
 
   // How many requests for `path` the server has logged (one stderr line each, once answered).
   int RequestsLogged(const std::string& path) const {

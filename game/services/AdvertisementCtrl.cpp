@@ -1,0 +1,68 @@
+#include "game/services/AdvertisementCtrl.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/MediaPlayer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/web/WebRequests.h"
+
+namespace game {
+
+namespace {
+
+// The media player that serves the whole scene, not a board's own.
+engine::MediaPlayer* ScenePlayer(const engine::World& world, const engine::GameObject& board) {
+  for (engine::MediaPlayer* player : world.FindObjectsOfType<engine::MediaPlayer>())
+    if (&player->gameObject() != &board) return player;
+  return nullptr;
+}
+
+}  // namespace
+
+void AdvertisementCtrl::Start() {
+  if (isVideo)
+    StartCoroutine("CorVideo", CorVideo());
+  else
+    StartCoroutine("CorPicture", CorPicture());
+}
+
+engine::Routine AdvertisementCtrl::CorPicture() {
+  auto* board = GetComponent<engine::MeshRenderer>();
+  if (!board || !board->material) {
+    engine::Log::Errorf("Advert board \"{}\" has no material to show a picture on", name());
+    co_return;
+  }
+  auto request = world().Service<engine::WebRequests>().Send(engine::WebRequest::GetTexture(url));
+  co_await request;
+  if (request->result() != engine::WebResult::Success) {
+    engine::Log::Error(request->error());
+    co_return;
+  }
+  // The board gets a picture of its own, drawn from smaller copies too as it is mostly seen from afar.
+  auto picture = std::make_shared<engine::Texture>(*request->texture());
+  picture->mipmaps = true;
+  board->material->texture = std::move(picture);
+}
+
+engine::Routine AdvertisementCtrl::CorVideo() {
+  engine::MediaPlayer* player = ScenePlayer(world(), gameObject());
+  if (!player) {
+    engine::Log::Errorf("Advert board \"{}\": the scene has no media player for \"{}\"", name(), url);
+    co_return;
+  }
+  engine::Handle<engine::MediaPlayer> media(player);
+  media->Load(url, true);
+  for (float waited = 0; waited < kVideoStartLimit; waited += time().deltaTime()) {
+    if (!media) co_return;
+    if (media->isPlaying()) {
+      if (auto* own = GetComponent<engine::MediaPlayer>()) own->SetEnabled(false);
+      if (auto* board = GetComponent<engine::MeshRenderer>())
+        board->material = world().resources().Load<engine::Material>("Materials/VideoMat");
+      co_return;
+    }
+    co_await engine::NextFrame();
+  }
+}
+
+}  // namespace game
