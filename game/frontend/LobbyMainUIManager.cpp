@@ -20,6 +20,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/GameServicesManager.h"
 #include "game/services/LobbyRoomManager.h"
+#include "game/services/MatchingTexts.h"
 #include "game/services/NetworkRoomManager.h"
 
 namespace game {
@@ -37,13 +38,6 @@ constexpr int32_t kBackDigit = -1;
 
 engine::NetworkSession& Session(engine::World& world) { return world.Service<engine::NetworkSession>(); }
 
-// Characters, not bytes: the waiting line's length rule counts what the player sees.
-size_t Characters(const std::string& utf8) {
-  size_t n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 struct WaitingLine {
   const char* base;
   size_t resetAt;
@@ -54,14 +48,6 @@ WaitingLine WaitingLineOf(LocalizingManager::GameLanguageState language) {
     case LocalizingManager::GameLanguageState::chinese: return {"寻找球员", 10};
     case LocalizingManager::GameLanguageState::english: return {"Looking for Player", 22};
     default: return {"플레이어 찾는중", 12};
-  }
-}
-
-const char* MatchingTextOf(LocalizingManager::GameLanguageState language) {
-  switch (language) {
-    case LocalizingManager::GameLanguageState::chinese: return "搭配!!";
-    case LocalizingManager::GameLanguageState::english: return "Matching!!";
-    default: return "매칭!!";
   }
 }
 
@@ -180,7 +166,7 @@ void LobbyMainUIManager::ClickAnimButton(std::string str) {
   } else if (str == "MultiOpen" || str == "MultiFriend") {
     trigger = "MultiSelect";
   } else if (str == "MultiSelect") {
-    session.roomType = NetworkRoomManager::RoomType::WORLD;
+    session.roomType = RoomType::WORLD;
     Connect();
   } else if (str == "FriendMultiSelect") {
     if (auto& update = UpdateCtrl::instance()) update->CheckVersion();
@@ -190,7 +176,7 @@ void LobbyMainUIManager::ClickAnimButton(std::string str) {
       Click();
       return;
     }
-    session.roomType = NetworkRoomManager::RoomType::FRIEND;
+    session.roomType = RoomType::FRIEND;
     Connect();
     EmptyCode();
     if (ob_FriendPW) ob_FriendPW->SetActive(true);
@@ -390,7 +376,7 @@ void LobbyMainUIManager::onNet_LoadScene() {
 }
 
 engine::Routine LobbyMainUIManager::DelayStart() {
-  if (text_Connect) text_Connect->setText(MatchingTextOf(Language()));
+  if (text_Connect) text_Connect->setText(MatchingTexts::Matching(Language()));
   co_await engine::Wait(kMatchingDelay);
   if (GameDataCtrl* data = GameDataCtrl::instance().get()) data->ui_State = Depth::Depth3;
   engine::NetworkSession& session = Session(world());
@@ -407,7 +393,7 @@ engine::Routine LobbyMainUIManager::CorConnecting() {
   for (;;) {
     co_await engine::Wait(20 * time().unscaledDeltaTime());
     shown += ".";
-    if (Characters(shown) >= line.resetAt) shown = line.base;
+    if (MatchingTexts::Characters(shown) >= line.resetAt) shown = line.base;
     if (text_Connect) text_Connect->setText(shown);
   }
 }

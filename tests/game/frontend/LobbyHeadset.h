@@ -26,6 +26,7 @@
 #include "game/persistence/UserData.h"
 #include "game/services/LobbyRoomManager.h"
 #include "game/services/NetworkRoomManager.h"
+#include "game/services/OrvekMiravoGameService.h"
 #include "tests/support/LoopbackRoom.h"
 #include "tests/support/TempFolder.h"
 
@@ -38,10 +39,13 @@ class LobbyHeadset {
   T& In(F&& find);
 
  public:
+  // The lobby's menu with its session manager, or the self-contained session service alone.
+  enum class Flow { Menu, SelfContained };
+
   // `clearedStages` are saved as cleared before the lobby starts.
   explicit LobbyHeadset(const std::string& player, std::shared_ptr<engine::LoopbackService> service = {},
-                        const std::vector<int>& clearedStages = {})
-      : world(player) {
+                        const std::vector<int>& clearedStages = {}, Flow flow = Flow::Menu)
+      : world(player), flow_(flow) {
     engine::World::Scope scope(world);
     world.Service<engine::PersistentData>().SetOverride(data_.path());
     auto& games = world.Service<engine::OnlineGamesService>();
@@ -66,6 +70,9 @@ class LobbyHeadset {
   GameDataCtrl& data() { return In<GameDataCtrl>([] { return GameDataCtrl::instance().get(); }); }
   LobbyMainUIManager& lobby() { return In<LobbyMainUIManager>([] { return LobbyMainUIManager::Instance().get(); }); }
   NetworkRoomManager& manager() { return In<NetworkRoomManager>([] { return NetworkRoomManager::Instance().get(); }); }
+  OrvekMiravoGameService& service() {
+    return In<OrvekMiravoGameService>([] { return OrvekMiravoGameService::Instance().get(); });
+  }
   engine::NetworkSession& session() { return world.Service<engine::NetworkSession>(); }
   engine::AudioSource& click() { return In<engine::AudioSource>([] { return SoundManager_Lobby::Instance()->audioSource_Button.get(); }); }
   std::string scene() { return world.scenes().GetActiveScene().name(); }
@@ -80,11 +87,14 @@ class LobbyHeadset {
     return w.CreateObject(name, &parent).AddComponent<engine::Text>();
   }
 
+  Flow flow_;
+
   void BuildLobby(engine::World& w) {
     engine::GameObject& object = w.CreateObject("Lobby");
     object.AddComponent<engine::Animator>();
     auto& view = object.AddComponent<engine::NetworkView>();
     view.viewID = 1;
+    if (flow_ == Flow::SelfContained) return BuildSelfContained(w, object);
     auto& menu = object.AddComponent<LobbyMainUIManager>();
     auto& manager = object.AddComponent<NetworkRoomManager>();
     engine::Transform& t = object.transform();
@@ -118,6 +128,21 @@ class LobbyHeadset {
     lobbySounds.audioSource_Button = &sounds.AddComponent<engine::AudioSource>();
     lobbySounds.audioClip_Click = engine::AudioClip::Create("click", 0.2f);
     lobbySounds.audioClip_Focus = engine::AudioClip::Create("focus", 0.2f);
+  }
+
+  void BuildSelfContained(engine::World& w, engine::GameObject& object) {
+    auto& service = object.AddComponent<OrvekMiravoGameService>();
+    engine::Transform& t = object.transform();
+    service.text_Connect = &Label(w, "Connect", t);
+    service.name_P1 = &Label(w, "NameP1", t);
+    service.name_P2 = &Label(w, "NameP2", t);
+    for (size_t i = 0; i < 4; ++i) {
+      service.text_Player1_WLR[i] = &Label(w, "P1WLR" + std::to_string(i), t);
+      service.text_Player2_WLR[i] = &Label(w, "P2WLR" + std::to_string(i), t);
+    }
+    service.image_My = &w.CreateObject("My", &t).AddComponent<engine::Image>();
+    service.image_You = &w.CreateObject("You", &t).AddComponent<engine::Image>();
+    service.AppId = testsupport::kTestAppId;
   }
 };
 
