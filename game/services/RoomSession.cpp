@@ -74,7 +74,7 @@ void RoomSession<Self>::Connect() {
   // The other headset knows this player by the online-games name.
   engine::OnlineGames& games = engine::OnlineGames::Of(this->world());
   if (games.isSignedIn()) session.SetNickName(games.displayName());
-  session.ConnectUsingSettings();
+  session.Connect();
 }
 
 template <class Self>
@@ -175,11 +175,11 @@ void RoomSession<Self>::ReturnMultiRoom() {
   int players = PlayerCount();
   if (players == 1) {
     ShowOffline(name_P1);
-    session.SendOutgoingCommands();
+    session.Flush();
   } else if (players == 2) {
     session.SetNickName("");
     ShowOffline(name_P2);
-    session.SendOutgoingCommands();
+    session.Flush();
   }
   this->StopAllCoroutines();
   if (session.isConnected()) session.Disconnect();
