@@ -84,15 +84,21 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
   return FromBasis(x, y, z);
 }
 
+// The half-way form (cross product and 1 + cos as the quaternion) stays exact as the two
+// directions come close to opposite, where an axis-and-angle form loses its tiny axis.
 Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
-  Vector3 axis = Vector3::Cross(from, to);
-  float angle = Vector3::Angle(from, to);
-  if (axis.sqrMagnitude() < 1e-12f) {
-    if (angle < 90.0f) return identity();
-    Vector3 other = std::fabs(from.x) < 0.9f ? Vector3::right() : Vector3::up();
-    return AngleAxis(180.0f, Vector3::Cross(from, other));
+  float lengths = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+  if (lengths < 1e-20f) return identity();
+  float w = lengths + Vector3::Dot(from, to);
+  if (w <= 1e-6f * lengths) {
+    // Opposite: half a turn about any axis square to `from`.
+    Vector3 other = std::fabs(from.x) < 0.9f * from.magnitude() ? Vector3::right() : Vector3::up();
+    Vector3 axis = Vector3::Cross(from, other);
+    float m = axis.magnitude();
+    return Quaternion{axis.x / m, axis.y / m, axis.z / m, 0};
   }
-  return AngleAxis(angle, axis);
+  Vector3 c = Vector3::Cross(from, to);
+  return Quaternion{c.x, c.y, c.z, w}.normalized();
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {

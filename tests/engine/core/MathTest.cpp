@@ -35,6 +35,22 @@ TEST(Math, LookRotationPointsForwardAlongTheDirection) {
   EXPECT_EQ(Quaternion::LookRotation(Vector3::zero()), Quaternion::identity());
 }
 
+// A forearm folded back onto its upper arm asks for a turn between two nearly opposite directions:
+// the turn must still take the one onto the other.
+TEST(Math, FromToRotationTurnsOneDirectionOntoTheOtherUpToOpposite) {
+  struct Case {
+    Vector3 from, to;
+  };
+  for (Case c : {Case{{1, 0, 0}, {0, 1, 0}}, Case{{0, 0, 2}, {0, 0, 5}}, Case{{1, 2, 3}, {-3, 1, 0.5f}},
+                 Case{{0, 1, 0}, {0, -1, 0}}, Case{{1, 0, 0}, {-1, 0, 0}}, Case{{0, 1, 0}, {2e-6f, -1, 0}},
+                 Case{{0.3f, 0.4f, 0.5f}, {-0.3f, -0.4f, -0.49999f}}, Case{{0, 0, 1}, {1e-5f, 0, -1}}}) {
+    SCOPED_TRACE(::testing::Message() << c.from.x << "," << c.from.y << "," << c.from.z << " to " << c.to.x << ","
+                                      << c.to.y << "," << c.to.z);
+    ExpectNear(Quaternion::FromToRotation(c.from, c.to) * c.from.normalized(), c.to.normalized(), 1e-4f);
+  }
+  EXPECT_EQ(Quaternion::FromToRotation(Vector3::zero(), Vector3::up()), Quaternion::identity());
+}
+
 TEST(Math, InterpolationsAreClamped) {
   EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, 2), 10);
   EXPECT_FLOAT_EQ(Mathf::Lerp(0, 10, -1), 0);
