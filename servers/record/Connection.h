@@ -1,0 +1,89 @@
+#pragma once
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "servers/record/HttpResponse.h"
+#include "servers/record/RequestParser.h"
+#include "servers/record/ServerOptions.h"
+
+namespace record {
+
+class ConnectionRegistry;
+class Router;
+
+// What every connection of one server shares.
+struct ServerContext {
+  const ServerOptions& options;
+  const Router& router;
+  boost::asio::thread_pool& storage;
+  ConnectionRegistry& registry;
+};
+
+// One client connection: reads requests one after another (pipelined ones in order), hands each
+// to the storage threads and writes the replies back. Everything it does runs on its own strand;
+// the socket is only waited on, never blocked on, so an open connection costs its buffers and
+// nothing more.
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  Connection(boost::asio::ip::tcp::socket socket, ServerContext& context);
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection();
+
+  void Start();
+
+  // Safe from any thread.
+  [[nodiscard]] bool idle() const { return idle_.load(); }
+  [[nodiscard]] Clock::time_point idleSince() const { return Clock::time_point(Clock::duration(idleSince_.load())); }
+  [[nodiscard]] bool closing() const { return closing_.load(); }
+  void Close();
+  // Closes now when no request is under way, else after its reply.
+  void Drain();
+
+ private:
+  enum class State { Idle, Head, Body, Busy, Closed };
+
+  void NextRequest();
+  void Read();
+  void OnRead(boost::beast::error_code error, std::size_t bytes);
+  void Parse();
+  void SendContinue();
+  void Dispatch();
+  void Respond(const HttpResponse& response, bool close);
+  void OnWritten(boost::beast::error_code error, bool close);
+  // After a reply that ends the connection: stop sending and drop what the client still sends for
+  // a moment, so that closing on unread bytes does not reset the connection before the client has
+  // read the reply.
+  void Linger();
+  void DiscardUntilClosed(std::size_t budget);
+  void Shut();
+  void SetIdle(bool idle);
+
+  boost::beast::tcp_stream stream_;
+  boost::beast::flat_buffer buffer_;
+  ServerContext& context_;
+  std::optional<RequestParser> parser_;
+  State state_ = State::Idle;
+  bool draining_ = false;
+  bool continueSent_ = false;
+  std::string method_;
+  std::string path_;
+  Clock::time_point started_{};
+  std::string out_;
+  std::atomic<bool> idle_{true};
+  std::atomic<Clock::rep> idleSince_{0};
+  std::atomic<bool> closing_{false};
+};
+
+}  // namespace record

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "servers/record/HttpRequest.h"
+#include "servers/record/HttpResponse.h"
+
+namespace record {
+
+using Handler = std::function<HttpResponse(const HttpRequest&)>;
+
+// The server's one routing table. A route is a method, a path and a small request-to-response
+// function; a path ending in '*' takes every path that starts with what comes before it.
+// Handlers run on the storage threads, so they may block on the database.
+class Router {
+ public:
+  Router& Get(std::string path, Handler handler);
+  Router& Post(std::string path, Handler handler);
+
+  // Never throws: whatever a handler throws goes through ErrorResponse(). 404 for a path no
+  // route has, 405 (with Allow) for a method the path does not take.
+  [[nodiscard]] HttpResponse Handle(const HttpRequest& request) const;
+
+ private:
+  struct Entry {
+    std::string method;
+    std::string path;
+    Handler handler;
+  };
+
+  Router& Add(std::string method, std::string path, Handler handler);
+  static bool Matches(const Entry& entry, std::string_view path);
+
+  std::vector<Entry> routes_;
+};
+
+// The one error handler: a refusal or failure as a reply, with `text` or, when it is empty, the
+// status's own short text. RequestError texts come here as they are; other failures only as
+// "server error", their detail kept for the log.
+[[nodiscard]] HttpResponse ErrorResponse(int status, std::string_view text = {});
+
+}  // namespace record
