@@ -18,8 +18,12 @@
 #include "servers/record/RecordService.h"
 #include "servers/record/RecordStore.h"
 #include "servers/record/Text.h"
+#include "servers/record/VersionCachingStore.h"
 
 namespace {
+
+// How soon a set-version run against the database reaches a running server.
+constexpr std::chrono::seconds kVersionRefresh{1};
 
 // Checked like the game's own Game and Version fields, so set-version cannot store a version
 // that no request could ever match.
@@ -60,10 +64,11 @@ int Serve(const std::string& db, const std::string& listen, const std::string& w
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
 
-  const std::unique_ptr<record::RecordStore> store = record::OpenStore(db);
+  const std::unique_ptr<record::RecordStore> database = record::OpenStore(db);
+  record::VersionCachingStore store(*database, kVersionRefresh);
   std::optional<std::string> key;
   if (!writeKey.empty()) key = writeKey;
-  const record::RecordService service(*store, key);
+  const record::RecordService service(store, key);
   const record::Router router = record::MakeRecordRouter(service);
   record::HttpServer server(router, options);
   const int port = server.Bind();

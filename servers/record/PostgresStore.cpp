@@ -62,6 +62,7 @@ constexpr std::array kStatements{
                       "SELECT s.score, 1 + (SELECT count(*) FROM scores AS b WHERE b.game = s.game AND b.score > s.score) "
                       "FROM scores AS s WHERE s.game = $1 AND s.name = $2"},
     PreparedStatement{"version", "SELECT version FROM versions WHERE game = $1"},
+    PreparedStatement{"versions", "SELECT game, version FROM versions"},
 };
 
 class WriteConnection final : public WriteSession {
@@ -150,6 +151,14 @@ class PostgresStore final : public RecordStore {
 
   void SetVersion(std::string_view game, std::string_view version) override {
     writer_.Run([&] { write_.connection().Query("set_version", {std::string(game), std::string(version)}); });
+  }
+
+  std::map<std::string, std::string> Versions() override {
+    auto db = reads_.Acquire();
+    const PostgresResult r = db->Query("versions", {});
+    std::map<std::string, std::string> versions;
+    for (int i = 0; i < r.rows(); ++i) versions.emplace(r.Text(i, 0), r.Text(i, 1));
+    return versions;
   }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -68,6 +69,8 @@ class RecordStore {
 
   virtual std::optional<std::string> CurrentVersion(std::string_view game) = 0;
   virtual void SetVersion(std::string_view game, std::string_view version) = 0;
+  // Every game's current version, by game.
+  virtual std::map<std::string, std::string> Versions() = 0;
 };
 
 // "sqlite:PATH", "postgresql://..." or "postgres://..." (a libpq URL), or "memory:" for a store

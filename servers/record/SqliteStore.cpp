@@ -55,6 +55,7 @@ struct ReadConnection {
                       "SELECT s.score, 1 + (SELECT count(*) FROM scores AS b WHERE b.game = s.game AND b.score > s.score) "
                       "FROM scores AS s WHERE s.game = ?1 AND s.name = ?2"};
   SqliteStatement version{connection.handle(), "SELECT version FROM versions WHERE game = ?1"};
+  SqliteStatement versions{connection.handle(), "SELECT game, version FROM versions"};
 };
 
 class WriteConnection final : public WriteSession {
@@ -189,6 +190,14 @@ class SqliteStore final : public RecordStore {
 
   void SetVersion(std::string_view game, std::string_view version) override {
     writer_.Run([&] { writerConnection_.SetVersion(game, version); });
+  }
+
+  std::map<std::string, std::string> Versions() override {
+    auto db = reads_.Acquire();
+    auto run = db->versions.Run();
+    std::map<std::string, std::string> versions;
+    while (run.Step()) versions.emplace(run.Text(0), run.Text(1));
+    return versions;
   }
 
  private:

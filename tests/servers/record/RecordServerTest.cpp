@@ -232,6 +232,9 @@ TEST_P(RecordServerTest, SetVersionDecidesWhatCheckVersionAccepts) {
     return record::test::RunProcess({RECORD_SERVER_BIN, "set-version", "Archery", version, "--db", database_.location()});
   };
   EXPECT_EQ(set("1.2.3").exitCode, 0);
+  // The server reads the versions again every second.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (check("1.2.3") != "1" && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(100ms);
   EXPECT_EQ(check("1.2.3"), "1");
   EXPECT_EQ(check("1.2.2"), "0");
   EXPECT_EQ(Curl("/Version/CheckVersion.php", {{"Game", "Other"}, {"Version", "1.2.3"}}).body, "0");

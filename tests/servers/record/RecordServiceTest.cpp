@@ -127,6 +127,7 @@ class BrokenStore final : public record::RecordStore {
   record::Board ReadBoard(std::string_view, std::string_view, std::size_t) override { Fail(); }
   std::optional<std::string> CurrentVersion(std::string_view) override { Fail(); }
   void SetVersion(std::string_view, std::string_view) override { Fail(); }
+  std::map<std::string, std::string> Versions() override { Fail(); }
 };
 
 TEST(RecordServiceErrors, StoreFailuresBecomeAPlain500) {

@@ -110,6 +110,7 @@ TEST_P(RecordStoreTest, CurrentVersionIsSetAndReplaced) {
   EXPECT_EQ(store_->CurrentVersion("Archery"), "1.0.3");
   store_->SetVersion("Archery", "1.1.0");
   EXPECT_EQ(store_->CurrentVersion("Archery"), "1.1.0");
+  EXPECT_EQ(store_->Versions(), (std::map<std::string, std::string>{{"Archery", "1.1.0"}, {"Other", "9"}}));
 }
 
 TEST_P(RecordStoreTest, DataOutlivesTheStore) {
