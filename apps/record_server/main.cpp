@@ -49,7 +49,8 @@ std::size_t RaiseDescriptorLimit(std::size_t wanted) {
   return room;
 }
 
-int Serve(const std::string& db, const std::string& listen, const std::string& writeKey, record::ServerOptions options) {
+int Serve(const std::string& db, const record::StoreOptions& storeOptions, const std::string& listen,
+          const std::string& writeKey, record::ServerOptions options) {
   const auto address = record::ParseListenAddress(listen);
   if (!address) {
     std::cerr << "--listen wants HOST:PORT, got " << listen << "\n";
@@ -64,7 +65,7 @@ int Serve(const std::string& db, const std::string& listen, const std::string& w
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
 
-  const std::unique_ptr<record::RecordStore> database = record::OpenStore(db);
+  const std::unique_ptr<record::RecordStore> database = record::OpenStore(db, storeOptions);
   record::VersionCachingStore store(*database, kVersionRefresh);
   std::optional<std::string> key;
   if (!writeKey.empty()) key = writeKey;
@@ -106,6 +107,7 @@ int Main(int argc, char** argv) {
   std::string listen = "127.0.0.1:8080";
   std::string writeKey;
   record::ServerOptions options;
+  record::StoreOptions storeOptions;
   app.add_option("--db", db, "sqlite:PATH, or a postgresql:// libpq URL")->capture_default_str();
   app.add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free one")->capture_default_str();
   CLI::Option* writeKeyOption = app.add_option("--write-key", writeKey,
@@ -114,6 +116,10 @@ int Main(int argc, char** argv) {
       ->envname("ARCHERY_RECORD_WRITE_KEY");
   app.add_option("--io-threads", options.ioThreads, "threads that serve the sockets (default: one per core, at most 8)");
   app.add_option("--storage-threads", options.storageThreads, "threads that run requests against the database")
+      ->capture_default_str();
+  app.add_option("--db-connections", storeOptions.reads.size,
+                 "database connections for reads at most; a read waits up to 5 s for one")
+      ->check(CLI::Range(1, 10000))
       ->capture_default_str();
   app.add_option("--max-connections", options.maxConnections,
                  "open connections at most; past it the longest idle one is closed")
@@ -145,7 +151,7 @@ int Main(int argc, char** argv) {
       std::cout << "current version of " << game << " is now " << version << std::endl;
       return 0;
     }
-    return Serve(db, listen, writeKey, options);
+    return Serve(db, storeOptions, listen, writeKey, options);
   } catch (const std::exception& error) {
     spdlog::error("{}", error.what());
     return 1;

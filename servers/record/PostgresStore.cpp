@@ -95,8 +95,8 @@ class WriteConnection final : public WriteSession {
 
 class PostgresStore final : public RecordStore {
  public:
-  explicit PostgresStore(const std::string& url)
-      : write_(url), reads_([url] { return std::make_unique<PostgresConnection>(url, kStatements); }) {}
+  PostgresStore(const std::string& url, const StoreOptions& options)
+      : write_(url), reads_([url] { return std::make_unique<PostgresConnection>(url, kStatements); }, options.reads) {}
 
   PlayerRecord AddOutcome(std::string_view game, std::string_view name, Outcome outcome) override {
     return writer_.Run([&] {
@@ -169,6 +169,8 @@ class PostgresStore final : public RecordStore {
 
 }  // namespace
 
-std::unique_ptr<RecordStore> MakePostgresStore(const std::string& url) { return std::make_unique<PostgresStore>(url); }
+std::unique_ptr<RecordStore> MakePostgresStore(const std::string& url, const StoreOptions& options) {
+  return std::make_unique<PostgresStore>(url, options);
+}
 
 }  // namespace record

@@ -137,8 +137,8 @@ class WriteConnection final : public WriteSession {
 
 class SqliteStore final : public RecordStore {
  public:
-  explicit SqliteStore(const std::string& path)
-      : writerConnection_(path), reads_([path] { return std::make_unique<ReadConnection>(path); }) {}
+  SqliteStore(const std::string& path, const StoreOptions& options)
+      : writerConnection_(path), reads_([path] { return std::make_unique<ReadConnection>(path); }, options.reads) {}
 
   PlayerRecord AddOutcome(std::string_view game, std::string_view name, Outcome outcome) override {
     return writer_.Run([&] { return writerConnection_.AddOutcome(game, name, outcome); });
@@ -208,9 +208,9 @@ class SqliteStore final : public RecordStore {
 
 }  // namespace
 
-std::unique_ptr<RecordStore> MakeSqliteStore(const std::string& path) {
+std::unique_ptr<RecordStore> MakeSqliteStore(const std::string& path, const StoreOptions& options) {
   if (!sqlite3_threadsafe()) throw StoreError("sqlite: this SQLite library is built without thread support");
-  return std::make_unique<SqliteStore>(path);
+  return std::make_unique<SqliteStore>(path, options);
 }
 
 }  // namespace record
