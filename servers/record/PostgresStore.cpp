@@ -1,6 +1,7 @@
 #include "servers/record/PostgresStore.h"
 
 #include <array>
+#include <deque>
 #include <string>
 
 #include "servers/record/BatchWriter.h"
@@ -74,23 +75,52 @@ class WriteConnection final : public WriteSession {
     connection_.Exec("SET synchronous_commit = on");
   }
 
+  // A batch goes out as one pipeline: BEGIN, every write's statement, COMMIT, then one wait for
+  // all the answers. A round trip per statement would cap the writes at one per round trip.
   void Begin() override {
     connection_.ReconnectIfLost();
-    connection_.Exec("BEGIN");
+    answers_.clear();
+    connection_.EnterPipeline();
+    connection_.SendCommand("BEGIN");
   }
-  void Commit() override { connection_.Exec("COMMIT"); }
+
+  void Send(const char* statement, std::initializer_list<std::string> params) { connection_.Send(statement, params); }
+
+  void Commit() override {
+    connection_.SendCommand("COMMIT");
+    std::vector<PostgresResult> results = connection_.Sync();
+    if (results.size() < 2) throw StoreError("postgresql: the pipeline gave too few answers");
+    // A failed statement aborts the rest, COMMIT included, so nothing of the batch is kept.
+    for (std::size_t i = 1; i + 1 < results.size(); ++i) {
+      if (const std::string failure = results[i].Failure(); !failure.empty()) throw StatementFailed("postgresql: " + failure);
+    }
+    for (const std::size_t i : {std::size_t{0}, results.size() - 1}) {
+      if (const std::string failure = results[i].Failure(); !failure.empty()) throw StoreError("postgresql: " + failure);
+    }
+    for (std::size_t i = 1; i + 1 < results.size(); ++i) answers_.push_back(std::move(results[i]));
+  }
+
   void Rollback() noexcept override {
+    answers_.clear();
     try {
+      connection_.ReconnectIfLost();
       if (connection_.inTransaction()) connection_.Exec("ROLLBACK");
     } catch (const StoreError&) {
       // A connection that cannot roll back is broken; the next begin reconnects.
     }
   }
 
-  PostgresConnection& connection() { return connection_; }
+  // The answers of the last commit, one per statement sent, taken in the order sent.
+  PostgresResult TakeAnswer() {
+    if (answers_.empty()) throw StoreError("postgresql: a write has no answer");
+    PostgresResult answer = std::move(answers_.front());
+    answers_.pop_front();
+    return answer;
+  }
 
  private:
   PostgresConnection connection_;
+  std::deque<PostgresResult> answers_;
 };
 
 class PostgresStore final : public RecordStore {
@@ -99,14 +129,17 @@ class PostgresStore final : public RecordStore {
       : write_(url), reads_([url] { return std::make_unique<PostgresConnection>(url, kStatements); }, options.reads) {}
 
   PlayerRecord AddOutcome(std::string_view game, std::string_view name, Outcome outcome) override {
-    return writer_.Run([&] {
-      const PostgresResult r = write_.connection().Query(
-          "outcome", {std::string(game), std::string(name), outcome == Outcome::Win ? "1" : "0",
-                      outcome == Outcome::Lose ? "1" : "0"});
-      if (r.rows() != 1) throw StoreError("postgresql: the record update returned no row");
-      return PlayerRecord{.name = std::string(name), .wins = r.Integer(0, 0), .losses = r.Integer(0, 1),
-                          .forcedQuits = r.Integer(0, 2)};
-    });
+    return writer_.Run(
+        [&] {
+          write_.Send("outcome", {std::string(game), std::string(name), outcome == Outcome::Win ? "1" : "0",
+                                  outcome == Outcome::Lose ? "1" : "0"});
+        },
+        [&] {
+          const PostgresResult r = write_.TakeAnswer();
+          if (r.rows() != 1) throw StoreError("postgresql: the record update returned no row");
+          return PlayerRecord{.name = std::string(name), .wins = r.Integer(0, 0), .losses = r.Integer(0, 1),
+                              .forcedQuits = r.Integer(0, 2)};
+        });
   }
 
   PlayerRecord ReadRecord(std::string_view game, std::string_view name) override {
@@ -122,7 +155,8 @@ class PostgresStore final : public RecordStore {
   }
 
   void SubmitScore(std::string_view game, std::string_view name, std::int32_t score) override {
-    writer_.Run([&] { write_.connection().Query("score", {std::string(game), std::string(name), std::to_string(score)}); });
+    writer_.Run([&] { write_.Send("score", {std::string(game), std::string(name), std::to_string(score)}); },
+                [&] { write_.TakeAnswer(); });
   }
 
   Board ReadBoard(std::string_view game, std::string_view name, std::size_t topN) override {
@@ -150,7 +184,7 @@ class PostgresStore final : public RecordStore {
   }
 
   void SetVersion(std::string_view game, std::string_view version) override {
-    writer_.Run([&] { write_.connection().Query("set_version", {std::string(game), std::string(version)}); });
+    writer_.Run([&] { write_.Send("set_version", {std::string(game), std::string(version)}); }, [&] { write_.TakeAnswer(); });
   }
 
   std::map<std::string, std::string> Versions() override {
