@@ -114,7 +114,7 @@ int Main(int argc, char** argv) {
                  "require this X-Archery-Key header on UpdateScore and RecordUpdate (the environment variable "
                  "keeps it out of the process list)")
       ->envname("ARCHERY_RECORD_WRITE_KEY");
-  app.add_option("--io-threads", options.ioThreads, "threads that serve the sockets (default: one per core, at most 8)");
+  app.add_option("--io-threads", options.ioThreads, "threads that serve the sockets (default: one per four cores, at most 4)");
   app.add_option("--storage-threads", options.storageThreads, "threads that run requests against the database")
       ->capture_default_str();
   app.add_option("--db-connections", storeOptions.reads.size,

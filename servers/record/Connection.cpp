@@ -144,6 +144,9 @@ void Connection::Dispatch() {
   state_ = State::Busy;
   stream_.expires_never();
   const bool close = !parser_->keep_alive();
+  if (context_.router.RunsInPlace(parser_->request())) {
+    return Respond(context_.router.Handle(parser_->request()), close || draining_);
+  }
   auto request = std::make_shared<HttpRequest>(parser_->TakeRequest());
   boost::asio::post(context_.storage, [self = shared_from_this(), request, close] {
     HttpResponse response = self->context_.router.Handle(*request);

@@ -29,7 +29,7 @@ struct ServerContext {
 };
 
 // One client connection: reads requests one after another (pipelined ones in order), hands each
-// to the storage threads and writes the replies back. Everything it does runs on its own strand;
+// to the storage threads and writes the replies back. Everything it does runs on the one thread of its io_context;
 // the socket is only waited on, never blocked on, so an open connection costs its buffers and
 // nothing more.
 class Connection : public std::enable_shared_from_this<Connection> {

@@ -4,7 +4,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <spdlog/spdlog.h>
 
@@ -29,34 +29,51 @@ constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
 
 std::size_t IoThreads(const ServerOptions& options) {
   if (options.ioThreads != 0) return options.ioThreads;
-  return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  // Measured: more than a few threads on the sockets only add contention.
+  return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 4, 1, 4);
 }
 
 }  // namespace
 
-// Declared so that what the connections refer to outlives them: the io_context, which holds the
-// last references to connections, goes first.
+// One io_context per io thread, each connection on one of them: a connection's handlers then run
+// one at a time without a strand, and the threads do not contend for one shared queue.
+// Declared so that what the connections refer to outlives them: the io_contexts, which hold the
+// last references to connections, go first.
 struct HttpServer::Impl {
   Impl(const Router& router, ServerOptions opts)
       : options(std::move(opts)),
         registry(options.maxConnections),
         storage(std::max<std::size_t>(1, options.storageThreads)),
-        context{options, router, storage, registry} {}
+        context{options, router, storage, registry},
+        ios(MakeContexts(IoThreads(options))) {
+    // Run() returns only once Stop() has stopped them, not whenever one has nothing to do.
+    for (auto& io : ios) keepRunning.emplace_back(io->get_executor());
+  }
+
+  static std::vector<std::unique_ptr<asio::io_context>> MakeContexts(std::size_t count) {
+    std::vector<std::unique_ptr<asio::io_context>> made;
+    for (std::size_t i = 0; i < count; ++i) made.push_back(std::make_unique<asio::io_context>(1));
+    return made;
+  }
 
   void Accept();
   void OnAccept(boost::beast::error_code error, tcp::socket socket);
   void BeginDrain();
   void WaitForDrain(std::chrono::steady_clock::time_point deadline);
+  void StopAll();
 
   ServerOptions options;
   ConnectionRegistry registry;
   asio::thread_pool storage;
   ServerContext context;
-  asio::io_context io;
-  tcp::acceptor acceptor{io};
-  asio::steady_timer timer{io};
-  bool stopping = false;  // on the io threads only, under the acceptor's strand
-  asio::strand<asio::io_context::executor_type> control = asio::make_strand(io);
+  std::vector<std::unique_ptr<asio::io_context>> ios;
+  std::vector<asio::executor_work_guard<asio::io_context::executor_type>> keepRunning;
+  std::size_t nextIo = 0;
+  // The acceptor, the timer and the stop all live on the first io_context.
+  asio::io_context& control = *ios.front();
+  tcp::acceptor acceptor{control};
+  asio::steady_timer timer{control};
+  bool stopping = false;
 };
 
 HttpServer::HttpServer(const Router& router, ServerOptions options)
@@ -81,9 +98,9 @@ int HttpServer::Bind() {
 }
 
 void HttpServer::Impl::Accept() {
-  acceptor.async_accept(asio::make_strand(io), asio::bind_executor(control, [this](boost::beast::error_code error, tcp::socket socket) {
-                          OnAccept(error, std::move(socket));
-                        }));
+  asio::io_context& io = *ios[nextIo];
+  nextIo = (nextIo + 1) % ios.size();
+  acceptor.async_accept(io, [this](boost::beast::error_code error, tcp::socket socket) { OnAccept(error, std::move(socket)); });
 }
 
 void HttpServer::Impl::OnAccept(boost::beast::error_code error, tcp::socket socket) {
@@ -93,9 +110,9 @@ void HttpServer::Impl::OnAccept(boost::beast::error_code error, tcp::socket sock
     // resumes once some have closed.
     spdlog::warn("cannot accept a connection: {}", error.message());
     timer.expires_after(kAcceptRetry);
-    timer.async_wait(asio::bind_executor(control, [this](boost::beast::error_code) {
+    timer.async_wait([this](boost::beast::error_code) {
       if (!stopping) Accept();
-    }));
+    });
     return;
   }
   socket.set_option(tcp::no_delay(true), error);
@@ -119,7 +136,7 @@ void HttpServer::Impl::BeginDrain() {
 }
 
 void HttpServer::Impl::WaitForDrain(std::chrono::steady_clock::time_point deadline) {
-  if (registry.size() == 0) return io.stop();
+  if (registry.size() == 0) return StopAll();
   if (std::chrono::steady_clock::now() >= deadline) {
     spdlog::warn("closing {} connections still open after the drain time", registry.size());
     registry.CloseAll();
@@ -127,19 +144,22 @@ void HttpServer::Impl::WaitForDrain(std::chrono::steady_clock::time_point deadli
     deadline = std::chrono::steady_clock::time_point::max();
   }
   timer.expires_after(kDrainPoll);
-  timer.async_wait(asio::bind_executor(control, [this, deadline](boost::beast::error_code) {
-    if (deadline == std::chrono::steady_clock::time_point::max()) return io.stop();
+  timer.async_wait([this, deadline](boost::beast::error_code) {
+    if (deadline == std::chrono::steady_clock::time_point::max()) return StopAll();
     WaitForDrain(deadline);
-  }));
+  });
+}
+
+void HttpServer::Impl::StopAll() {
+  for (auto& io : ios) io->stop();
 }
 
 void HttpServer::Run() {
   Impl& impl = *impl_;
   asio::post(impl.control, [&impl] { impl.Accept(); });
   std::vector<std::thread> threads;
-  const std::size_t count = IoThreads(impl.options);
-  for (std::size_t i = 1; i < count; ++i) threads.emplace_back([&impl] { impl.io.run(); });
-  impl.io.run();
+  for (std::size_t i = 1; i < impl.ios.size(); ++i) threads.emplace_back([io = impl.ios[i].get()] { io->run(); });
+  impl.control.run();
   for (std::thread& thread : threads) thread.join();
   // Routes still running finish here; the replies they post go nowhere.
   impl.storage.join();

@@ -25,7 +25,7 @@ Form ReadForm(const HttpRequest& request) {
 
 Router MakeRecordRouter(const RecordService& service) {
   Router router;
-  router.Get("/health", &Health);
+  router.Get("/health", &Health, Runs::InPlace);
   for (const Route& route : Routes()) {
     router.Post(std::string(route.path), [&service, &route](const HttpRequest& request) { return ServeForm(service, route, request); });
   }

@@ -24,13 +24,29 @@ const char* DefaultText(int status) {
 
 }  // namespace
 
-Router& Router::Get(std::string path, Handler handler) { return Add("GET", std::move(path), std::move(handler)); }
+Router& Router::Get(std::string path, Handler handler, Runs runs) {
+  return Add("GET", std::move(path), std::move(handler), runs);
+}
 
-Router& Router::Post(std::string path, Handler handler) { return Add("POST", std::move(path), std::move(handler)); }
+Router& Router::Post(std::string path, Handler handler, Runs runs) {
+  return Add("POST", std::move(path), std::move(handler), runs);
+}
 
-Router& Router::Add(std::string method, std::string path, Handler handler) {
-  routes_.push_back(Entry{std::move(method), std::move(path), std::move(handler)});
+Router& Router::Add(std::string method, std::string path, Handler handler, Runs runs) {
+  routes_.push_back(Entry{std::move(method), std::move(path), std::move(handler), runs});
   return *this;
+}
+
+const Router::Entry* Router::Find(const HttpRequest& request) const {
+  for (const Entry& entry : routes_) {
+    if (entry.method == request.method && Matches(entry, request.path)) return &entry;
+  }
+  return nullptr;
+}
+
+bool Router::RunsInPlace(const HttpRequest& request) const {
+  const Entry* entry = Find(request);
+  return !entry || entry->runs == Runs::InPlace;
 }
 
 bool Router::Matches(const Entry& entry, std::string_view path) {
@@ -39,20 +55,20 @@ bool Router::Matches(const Entry& entry, std::string_view path) {
 }
 
 HttpResponse Router::Handle(const HttpRequest& request) const {
-  std::string allowed;
-  for (const Entry& entry : routes_) {
-    if (!Matches(entry, request.path)) continue;
-    if (entry.method != request.method) {
-      if (allowed.find(entry.method) == std::string::npos) allowed += (allowed.empty() ? "" : ", ") + entry.method;
-      continue;
-    }
+  if (const Entry* entry = Find(request)) {
     try {
-      return entry.handler(request);
+      return entry->handler(request);
     } catch (const RequestError& refused) {
       return ErrorResponse(refused.status(), refused.what());
     } catch (const std::exception& error) {
       spdlog::error("{} {} failed: {}", Printable(request.method), Printable(request.path), error.what());
       return ErrorResponse(500);
+    }
+  }
+  std::string allowed;
+  for (const Entry& entry : routes_) {
+    if (Matches(entry, request.path) && allowed.find(entry.method) == std::string::npos) {
+      allowed += (allowed.empty() ? "" : ", ") + entry.method;
     }
   }
   if (allowed.empty()) return ErrorResponse(404);

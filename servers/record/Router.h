@@ -12,13 +12,20 @@ namespace record {
 
 using Handler = std::function<HttpResponse(const HttpRequest&)>;
 
+// Where a route runs: on the storage threads, where it may wait on the database, or at once on
+// the thread that read the request, for one that only computes (a hop to another thread and back
+// would cost it more than its work).
+enum class Runs { OnStorageThreads, InPlace };
+
 // The server's one routing table. A route is a method, a path and a small request-to-response
 // function; a path ending in '*' takes every path that starts with what comes before it.
-// Handlers run on the storage threads, so they may block on the database.
 class Router {
  public:
-  Router& Get(std::string path, Handler handler);
-  Router& Post(std::string path, Handler handler);
+  Router& Get(std::string path, Handler handler, Runs runs = Runs::OnStorageThreads);
+  Router& Post(std::string path, Handler handler, Runs runs = Runs::OnStorageThreads);
+
+  // Whether the route that takes the request runs in place; refusals (404, 405) do too.
+  [[nodiscard]] bool RunsInPlace(const HttpRequest& request) const;
 
   // Never throws: whatever a handler throws goes through ErrorResponse(). 404 for a path no
   // route has, 405 (with Allow) for a method the path does not take.
@@ -29,9 +36,11 @@ class Router {
     std::string method;
     std::string path;
     Handler handler;
+    Runs runs;
   };
 
-  Router& Add(std::string method, std::string path, Handler handler);
+  Router& Add(std::string method, std::string path, Handler handler, Runs runs);
+  const Entry* Find(const HttpRequest& request) const;
   static bool Matches(const Entry& entry, std::string_view path);
 
   std::vector<Entry> routes_;

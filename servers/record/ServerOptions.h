@@ -11,8 +11,8 @@ namespace record {
 struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 8080;  // 0 lets the system pick a free one
-  // Threads that read and write sockets; 0 picks one per core, at most 8. They never wait on
-  // storage, so a few carry every connection.
+  // Threads that read and write sockets; 0 picks one per four cores, at most 4. They never wait
+  // on storage, so a few carry every connection.
   std::size_t ioThreads = 0;
   // Threads that run the routes, which may wait on the database: as many as requests that may
   // be under way together.
