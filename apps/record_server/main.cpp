@@ -115,7 +115,8 @@ int Main(int argc, char** argv) {
                  "keeps it out of the process list)")
       ->envname("ARCHERY_RECORD_WRITE_KEY");
   app.add_option("--io-threads", options.ioThreads, "threads that serve the sockets (default: one per four cores, at most 4)");
-  app.add_option("--storage-threads", options.storageThreads, "threads that run requests against the database")
+  app.add_option("--storage-threads,--threads", options.storageThreads,
+                 "threads that run requests against the database (--threads: the older name)")
       ->capture_default_str();
   app.add_option("--db-connections", storeOptions.reads.size,
                  "database connections for reads at most; a read waits up to 5 s for one")
