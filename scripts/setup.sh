@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev sqlite3 libpq-dev postgresql libenet-dev libsodium-dev libstb-dev
   libglfw3-dev libgl-dev libgl1-mesa-dri libsdl2-dev fonts-nanum fonts-wqy-microhei espeak-ng
   libspdlog-dev libfmt-dev libcli11-dev
+  clang libclang-rt-14-dev
   curl xvfb xauth wrk
 )
 
