@@ -43,7 +43,7 @@ std::string Serialize(const HttpResponse& response, bool close, bool http10KeepA
 
 Connection::Connection(boost::asio::ip::tcp::socket socket, ServerContext& context)
     : stream_(std::move(socket)), context_(context) {
-  SetIdle(true);
+  SetWaiting(Waiting::NextRequest);
 }
 
 Connection::~Connection() { context_.registry.Remove(this); }
@@ -65,9 +65,9 @@ void Connection::Drain() {
   });
 }
 
-void Connection::SetIdle(bool idle) {
-  if (idle) idleSince_ = Clock::now().time_since_epoch().count();
-  idle_ = idle;
+void Connection::SetWaiting(Waiting waiting) {
+  waitingSince_ = Clock::now().time_since_epoch().count();
+  waiting_ = waiting;
 }
 
 void Connection::NextRequest() {
@@ -75,7 +75,7 @@ void Connection::NextRequest() {
   parser_.emplace(context_.options.limits);
   state_ = State::Idle;
   continueSent_ = false;
-  SetIdle(true);
+  SetWaiting(Waiting::NextRequest);
   if (buffer_.size() > 0) return Parse();  // the next of pipelined requests is already here
   stream_.expires_after(context_.options.idleTimeout);
   Read();
@@ -103,7 +103,7 @@ void Connection::OnRead(boost::beast::error_code error, std::size_t bytes) {
 void Connection::Parse() {
   if (state_ == State::Idle) {
     state_ = State::Head;
-    SetIdle(false);
+    SetWaiting(Waiting::Head);
     started_ = Clock::now();
     stream_.expires_at(started_ + context_.options.headTimeout);
   }
@@ -118,6 +118,7 @@ void Connection::Parse() {
   if (parser_->done()) return Dispatch();
   if (parser_->headDone() && state_ == State::Head) {
     state_ = State::Body;
+    SetWaiting(Waiting::No);
     stream_.expires_after(context_.options.bodyTimeout);
     if (parser_->expectsContinue()) return SendContinue();
   }
@@ -195,7 +196,7 @@ void Connection::Shut() {
   if (state_ == State::Closed) return;
   state_ = State::Closed;
   closing_ = true;
-  SetIdle(false);
+  SetWaiting(Waiting::No);
   stream_.close();
 }
 

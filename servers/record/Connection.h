@@ -43,9 +43,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void Start();
 
+  // What the connection waits on the client for, if anything; the registry closes the ones
+  // waiting longest when it needs room.
+  enum class Waiting { No, NextRequest, Head };
+
   // Safe from any thread.
-  [[nodiscard]] bool idle() const { return idle_.load(); }
-  [[nodiscard]] Clock::time_point idleSince() const { return Clock::time_point(Clock::duration(idleSince_.load())); }
+  [[nodiscard]] Waiting waiting() const { return waiting_.load(); }
+  [[nodiscard]] Clock::time_point waitingSince() const {
+    return Clock::time_point(Clock::duration(waitingSince_.load()));
+  }
   [[nodiscard]] bool closing() const { return closing_.load(); }
   void Close();
   // Closes now when no request is under way, else after its reply.
@@ -68,7 +74,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Linger();
   void DiscardUntilClosed(std::size_t budget);
   void Shut();
-  void SetIdle(bool idle);
+  void SetWaiting(Waiting waiting);
 
   boost::beast::tcp_stream stream_;
   boost::beast::flat_buffer buffer_;
@@ -81,8 +87,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::string path_;
   Clock::time_point started_{};
   std::string out_;
-  std::atomic<bool> idle_{true};
-  std::atomic<Clock::rep> idleSince_{0};
+  std::atomic<Waiting> waiting_{Waiting::NextRequest};
+  std::atomic<Clock::rep> waitingSince_{0};
   std::atomic<bool> closing_{false};
 };
 

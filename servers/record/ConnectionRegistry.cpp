@@ -13,7 +13,10 @@ bool ConnectionRegistry::Add(const std::shared_ptr<Connection>& connection) {
     // Connections already told to close still count until they have: under a flood of new
     // connections that only errs towards closing one idle connection too many.
     if (live_.size() >= cap_) {
-      evicted = LongestIdle();
+      evicted = LongestWaiting(Connection::Waiting::NextRequest);
+      // A head that has been arriving for long is a client trickling bytes; one in earnest
+      // sends its head in a moment.
+      if (!evicted) evicted = LongestWaiting(Connection::Waiting::Head);
       if (!evicted) return false;
     }
     live_.emplace(connection.get(), connection);
@@ -27,12 +30,12 @@ void ConnectionRegistry::Remove(const Connection* connection) {
   live_.erase(connection);
 }
 
-std::shared_ptr<Connection> ConnectionRegistry::LongestIdle() const {
+std::shared_ptr<Connection> ConnectionRegistry::LongestWaiting(Connection::Waiting what) const {
   std::shared_ptr<Connection> oldest;
   for (const auto& [raw, weak] : live_) {
     std::shared_ptr<Connection> candidate = weak.lock();
-    if (!candidate || !candidate->idle() || candidate->closing()) continue;
-    if (!oldest || candidate->idleSince() < oldest->idleSince()) oldest = std::move(candidate);
+    if (!candidate || candidate->waiting() != what || candidate->closing()) continue;
+    if (!oldest || candidate->waitingSince() < oldest->waitingSince()) oldest = std::move(candidate);
   }
   return oldest;
 }

@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace record {
+#include "servers/record/Connection.h"
 
-class Connection;
+namespace record {
 
 // Every open connection, so that the cap can be kept and a stop can reach them all.
 class ConnectionRegistry {
@@ -16,7 +16,8 @@ class ConnectionRegistry {
   explicit ConnectionRegistry(std::size_t cap) : cap_(cap) {}
 
   // Registers a new connection. At the cap, the connection idle the longest is closed to make
-  // room; when none is idle, the new one is refused (false) and the busy ones go on.
+  // room, or when none is idle the one whose head has been arriving the longest; when every one
+  // is busy with a request, the new one is refused (false).
   bool Add(const std::shared_ptr<Connection>& connection);
   void Remove(const Connection* connection);
 
@@ -26,7 +27,7 @@ class ConnectionRegistry {
   [[nodiscard]] std::size_t size() const;
 
  private:
-  std::shared_ptr<Connection> LongestIdle() const;
+  std::shared_ptr<Connection> LongestWaiting(Connection::Waiting what) const;
   std::vector<std::shared_ptr<Connection>> Snapshot() const;
 
   const std::size_t cap_;

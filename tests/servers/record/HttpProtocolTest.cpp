@@ -146,17 +146,31 @@ TEST_F(HttpProtocolTest, SlowAndIdleClientsDoNotHoldUpOthers) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
 }
 
-TEST_F(HttpProtocolTest, AtTheConnectionCapTheIdleConnectionsMakeRoom) {
+TEST_F(HttpProtocolTest, AtTheConnectionCapIdleThenTricklingConnectionsMakeRoom) {
   Start({"--max-connections", "20"});
+  const auto open = [&](bool trickling) {
+    auto client = std::make_unique<RawClient>(server_->port());
+    if (trickling) client->Send("GET /health HTTP/1.1\r\nHo");
+    std::this_thread::sleep_for(50ms);  // registered before the next one comes
+    return client;
+  };
   std::vector<std::unique_ptr<RawClient>> idle;
-  for (int i = 0; i < 20; ++i) idle.push_back(std::make_unique<RawClient>(server_->port()));
-  std::this_thread::sleep_for(200ms);
-  const auto reply = record::test::CurlForm(server_->Url("/LeaderBoard/RecordRead.php"), {{"Game", "Archery"}, {"Name", "Ann"}},
-                                            {"--max-time", "5"});
-  EXPECT_EQ(reply.status, 200);
-  int closed = 0;
-  for (auto& c : idle) closed += c->ClosedWithin(100ms) ? 1 : 0;
-  EXPECT_GE(closed, 1);
+  std::vector<std::unique_ptr<RawClient>> trickling;
+  for (int i = 0; i < 10; ++i) idle.push_back(open(false));
+  for (int i = 0; i < 10; ++i) trickling.push_back(open(true));
+
+  // Each newcomer, itself in the middle of a head, closes an idle connection.
+  std::vector<std::unique_ptr<RawClient>> newcomers;
+  for (int i = 0; i < 10; ++i) newcomers.push_back(open(true));
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(idle[i]->ClosedWithin(500ms)) << "idle " << i;
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(trickling[i]->ClosedWithin(10ms)) << "trickling " << i;
+
+  // With none idle left, the head that has been arriving the longest makes room.
+  RawClient last(server_->port());
+  last.Send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(StatusLine(last.ReadReplies(1, 5s)), "HTTP/1.1 200 OK");
+  EXPECT_TRUE(trickling[0]->ClosedWithin(500ms));
+  for (int i = 1; i < 10; ++i) EXPECT_FALSE(trickling[i]->ClosedWithin(10ms)) << "trickling " << i;
 }
 
 TEST_F(HttpProtocolTest, SigtermStopsWithinTheDrainTimeEvenWithClientsHanging) {
