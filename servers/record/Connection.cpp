@@ -5,6 +5,7 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/http/status.hpp>
 #include <spdlog/spdlog.h>
+#include <sys/socket.h>
 
 #include "servers/record/ConnectionRegistry.h"
 #include "servers/record/HttpText.h"
@@ -148,23 +149,48 @@ void Connection::Dispatch() {
   if (context_.router.RunsInPlace(parser_->request())) {
     return Respond(context_.router.Handle(parser_->request()), close || draining_);
   }
+  const bool http10 = parser_->version() == 10;
   auto request = std::make_shared<HttpRequest>(parser_->TakeRequest());
-  boost::asio::post(context_.storage, [self = shared_from_this(), request, close] {
-    HttpResponse response = self->context_.router.Handle(*request);
-    boost::asio::post(self->stream_.get_executor(), [self, response = std::move(response), close] {
-      self->Respond(response, close || self->draining_);
-    });
+  boost::asio::post(context_.storage, [self = shared_from_this(), request, close, http10] {
+    self->ReplyFromStorage(self->context_.router.Handle(*request), close || self->draining_, http10);
   });
+}
+
+std::string Connection::Finish(const HttpResponse& response, bool close, bool http10) const {
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_).count();
+  spdlog::info("{} {} {} {}us", Printable(method_), Printable(path_), response.status, micros);
+  return Serialize(response, close, !close && http10);
 }
 
 void Connection::Respond(const HttpResponse& response, bool close) {
   if (state_ == State::Closed) return;
-  const bool http10KeepAlive = !close && parser_ && parser_->version() == 10;
-  out_ = Serialize(response, close, http10KeepAlive);
-  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_).count();
-  spdlog::info("{} {} {} {}us", Printable(method_), Printable(path_), response.status, micros);
+  out_ = Finish(response, close, parser_ && parser_->version() == 10);
+  WriteRest(0, close);
+}
+
+// On a storage thread, while the connection waits for it with nothing under way on its socket: a
+// reply that fits the socket's buffer (nearly every one) goes out from here at once, rather than
+// after a wake of the socket's thread; that thread then takes up the rest and the next request.
+void Connection::ReplyFromStorage(const HttpResponse& response, bool close, bool http10) {
+  std::string out = Finish(response, close, http10);
+  std::size_t sent = 0;
+  {
+    const std::lock_guard lock(socketMutex_);
+    if (socketClosed_) return;
+    const ssize_t n = ::send(stream_.socket().native_handle(), out.data(), out.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n > 0) sent = static_cast<std::size_t>(n);
+  }
+  boost::asio::post(stream_.get_executor(), [self = shared_from_this(), out = std::move(out), sent, close]() mutable {
+    if (self->state_ == State::Closed) return;
+    self->out_ = std::move(out);
+    self->WriteRest(sent, close);
+  });
+}
+
+void Connection::WriteRest(std::size_t sent, bool close) {
+  if (sent == out_.size()) return OnWritten({}, close);
   stream_.expires_after(context_.options.writeTimeout);
-  boost::asio::async_write(stream_, boost::asio::buffer(out_),
+  boost::asio::async_write(stream_, boost::asio::buffer(out_.data() + sent, out_.size() - sent),
                            [self = shared_from_this(), close](boost::beast::error_code error, std::size_t) {
                              self->OnWritten(error, close);
                            });
@@ -197,6 +223,8 @@ void Connection::Shut() {
   state_ = State::Closed;
   closing_ = true;
   SetWaiting(Waiting::No);
+  const std::lock_guard lock(socketMutex_);
+  socketClosed_ = true;
   stream_.close();
 }
 

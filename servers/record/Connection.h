@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -66,7 +67,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Parse();
   void SendContinue();
   void Dispatch();
+  // Logs the request's line and gives the reply's bytes.
+  std::string Finish(const HttpResponse& response, bool close, bool http10) const;
   void Respond(const HttpResponse& response, bool close);
+  void ReplyFromStorage(const HttpResponse& response, bool close, bool http10);
+  void WriteRest(std::size_t sent, bool close);
   void OnWritten(boost::beast::error_code error, bool close);
   // After a reply that ends the connection: stop sending and drop what the client still sends for
   // a moment, so that closing on unread bytes does not reset the connection before the client has
@@ -81,7 +86,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   ServerContext& context_;
   std::optional<RequestParser> parser_;
   State state_ = State::Idle;
-  bool draining_ = false;
+  std::atomic<bool> draining_{false};  // read by the storage threads too
   bool continueSent_ = false;
   std::string method_;
   std::string path_;
@@ -90,6 +95,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::atomic<Waiting> waiting_{Waiting::NextRequest};
   std::atomic<Clock::rep> waitingSince_{0};
   std::atomic<bool> closing_{false};
+  // Between closing the socket here and a storage thread writing a reply to it.
+  std::mutex socketMutex_;
+  bool socketClosed_ = false;
 };
 
 }  // namespace record
