@@ -5,11 +5,12 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libbullet-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libbullet-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libboost-dev
   libsqlite3-dev sqlite3 libpq-dev postgresql libenet-dev libsodium-dev libstb-dev
   libglfw3-dev libgl-dev libgl1-mesa-dri libsdl2-dev fonts-nanum fonts-wqy-microhei espeak-ng
   libspdlog-dev libfmt-dev libcli11-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg
+  clang libclang-rt-14-dev
   curl xvfb xauth wrk chromium gnuplot-nox
 )
 

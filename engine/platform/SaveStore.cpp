@@ -10,27 +10,20 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/PersistentData.h"
+#include "engine/platform/SaveFormat.h"
 
 namespace engine {
 
 namespace {
 
-// "ARSV", format version, argon2id opslimit (u32), memlimit in bytes (u64), salt, nonce; all
-// integers little-endian. The whole header is the additional data of the seal, so a changed salt
-// or limit fails to open just as a changed byte of the sealed text does.
-constexpr std::string_view kMagic = "ARSV";
-constexpr unsigned char kVersion = 1;
 constexpr size_t kSaltBytes = crypto_pwhash_argon2id_SALTBYTES;
-constexpr size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
-constexpr size_t kHeaderBytes = 4 + 1 + 4 + 8 + kSaltBytes + kNonceBytes;
-constexpr size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
-static_assert(kSaltBytes == 16 && crypto_aead_xchacha20poly1305_ietf_KEYBYTES == 32);
 
 struct Limits {
   uint64_t ops;
@@ -50,25 +43,7 @@ Limits LimitsOf(KeyStrength strength) {
   return LimitsOf(KeyStrength::Interactive);
 }
 
-// A damaged header must not make the load stretch the key for minutes or ask for gigabytes more
-// than any build writes.
-bool PlausibleLimits(uint64_t ops, uint64_t mem) {
-  return ops >= crypto_pwhash_argon2id_OPSLIMIT_MIN && ops <= crypto_pwhash_argon2id_OPSLIMIT_SENSITIVE &&
-         mem >= crypto_pwhash_argon2id_MEMLIMIT_MIN && mem <= crypto_pwhash_argon2id_MEMLIMIT_SENSITIVE;
-}
-
-void PutLE(std::string& out, uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-
-uint64_t GetLE(const unsigned char* p, int bytes) {
-  uint64_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
-}
-
 const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
-unsigned char* Bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
 
 bool SodiumReady() {
   static const bool ready = sodium_init() >= 0;
@@ -199,13 +174,13 @@ void SaveStore::PrepareKey(std::string_view fileName) {
   std::array<unsigned char, kSaltBytes> salt{};
   randombytes_buf(salt.data(), salt.size());
   std::ifstream in(folder() / fileName, std::ios::binary);
-  std::string header(kHeaderBytes, '\0');
-  if (in.read(header.data(), static_cast<std::streamsize>(header.size())) &&
-      std::string_view(header).substr(0, kMagic.size()) == kMagic && Bytes(header)[4] == kVersion &&
-      PlausibleLimits(GetLE(Bytes(header) + 5, 4), GetLE(Bytes(header) + 9, 8))) {
-    limits = {GetLE(Bytes(header) + 5, 4), GetLE(Bytes(header) + 9, 8)};
-    std::memcpy(salt.data(), Bytes(header) + 17, kSaltBytes);
-  }
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string unusable;
+  if (LooksSealed(bytes))
+    if (std::optional<SealedHeader> header = ReadSealedHeader(bytes, &unusable)) {
+      limits = {header->ops, header->mem};
+      salt = header->salt;
+    }
   auto hash = HashOf(o.password);
   if (key_.valid && key_.passwordHash == hash && key_.ops == limits.ops && key_.mem == limits.mem &&
       std::memcmp(key_.salt.data(), salt.data(), kSaltBytes) == 0)
@@ -259,71 +234,36 @@ std::optional<std::string> SaveStore::Seal(std::string_view text, const SaveOpti
     *error = "the save key could not be made (not enough memory)";
     return std::nullopt;
   }
-  std::string out(kMagic);
-  out.push_back(static_cast<char>(kVersion));
-  PutLE(out, limits.ops, 4);
-  PutLE(out, limits.mem, 8);
-  out.append(reinterpret_cast<const char*>(salt.data()), salt.size());
-  std::array<unsigned char, kNonceBytes> nonce{};
-  randombytes_buf(nonce.data(), nonce.size());
-  out.append(reinterpret_cast<const char*>(nonce.data()), nonce.size());
-  out.resize(kHeaderBytes + text.size() + kTagBytes);
-  unsigned long long sealedBytes = 0;
-  crypto_aead_xchacha20poly1305_ietf_encrypt(Bytes(out) + kHeaderBytes, &sealedBytes,
-                                             reinterpret_cast<const unsigned char*>(text.data()), text.size(),
-                                             Bytes(out), kHeaderBytes, nullptr, nonce.data(), key->key.data());
-  out.resize(kHeaderBytes + sealedBytes);
-  return out;
+  SealedHeader header{.ops = limits.ops, .mem = limits.mem, .salt = salt};
+  randombytes_buf(header.nonce.data(), header.nonce.size());
+  return engine::Seal(text, header, key->key);
 }
 
 std::optional<std::string> SaveStore::Open(const std::string& bytes, const SaveOptions& o, std::string* why,
                                            bool* fileAtFault) {
   *fileAtFault = true;
-  bool sealed = bytes.size() >= kMagic.size() && std::string_view(bytes).substr(0, kMagic.size()) == kMagic;
-  if (!sealed) {
+  if (!LooksSealed(bytes)) {
     if (o.encrypted) {
       *why = "it is not encrypted, and this build only trusts encrypted saves";
       return std::nullopt;
     }
     return bytes;
   }
-  if (bytes.size() < kHeaderBytes + kTagBytes) {
-    *why = "it is shorter than an encrypted save can be";
-    return std::nullopt;
-  }
-  const unsigned char* p = Bytes(bytes);
-  if (p[4] != kVersion) {
-    *why = fmt::format("it is an encrypted save of an unknown format version {}", p[4]);
-    return std::nullopt;
-  }
-  uint64_t ops = GetLE(p + 5, 4);
-  uint64_t mem = GetLE(p + 9, 8);
-  const unsigned char* salt = p + 17;
-  const unsigned char* nonce = salt + kSaltBytes;
-  if (!PlausibleLimits(ops, mem)) {
-    *why = "its header is damaged";
-    return std::nullopt;
-  }
+  const std::optional<SealedHeader> header = ReadSealedHeader(bytes, why);
+  if (!header) return std::nullopt;
   if (!SodiumReady()) {
     *fileAtFault = false;
     *why = "the encryption library could not start";
     return std::nullopt;
   }
-  const Key* key = KeyFor(o.password, salt, ops, mem);
+  const Key* key = KeyFor(o.password, header->salt.data(), header->ops, header->mem);
   if (!key) {
     *fileAtFault = false;
     *why = "the save key could not be made (not enough memory)";
     return std::nullopt;
   }
-  std::string text(bytes.size() - kHeaderBytes - kTagBytes, '\0');
-  unsigned long long textBytes = 0;
-  if (crypto_aead_xchacha20poly1305_ietf_decrypt(Bytes(text), &textBytes, nullptr, p + kHeaderBytes,
-                                                 bytes.size() - kHeaderBytes, p, kHeaderBytes, nonce,
-                                                 key->key.data()) != 0) {
-    *why = "it does not decrypt with this build's save password, or it is damaged";
-    return std::nullopt;
-  }
-  text.resize(textBytes);
+  std::optional<std::string> text = Unseal(bytes, key->key);
+  if (!text) *why = "it does not decrypt with this build's save password, or it is damaged";
   return text;
 }
 

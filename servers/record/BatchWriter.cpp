@@ -51,7 +51,7 @@ void BatchWriter::CarryOut(const std::vector<Job*>& batch) {
   std::exception_ptr error;
   bool workFailed = false;
   if (Attempt(batch, error, workFailed)) {
-    for (Job* job : batch) job->Deliver();
+    for (Job* job : batch) Finish(*job);
     return;
   }
   if (!workFailed || batch.size() == 1) {
@@ -63,11 +63,22 @@ void BatchWriter::CarryOut(const std::vector<Job*>& batch) {
     std::exception_ptr ownError;
     bool ownWorkFailed = false;
     if (Attempt(alone, ownError, ownWorkFailed)) {
-      job->Deliver();
+      Finish(*job);
     } else {
       job->Fail(ownError);
     }
   }
+}
+
+// The write is durable by now; a failure to read what it gave fails that write alone.
+void BatchWriter::Finish(Job& job) {
+  try {
+    job.Finish();
+  } catch (...) {
+    job.Fail(std::current_exception());
+    return;
+  }
+  job.Deliver();
 }
 
 bool BatchWriter::Attempt(const std::vector<Job*>& jobs, std::exception_ptr& error, bool& workFailed) {
@@ -87,6 +98,11 @@ bool BatchWriter::Attempt(const std::vector<Job*>& jobs, std::exception_ptr& err
   }
   try {
     session_.Commit();
+  } catch (const StatementFailed&) {
+    error = std::current_exception();
+    workFailed = true;
+    session_.Rollback();
+    return false;
   } catch (...) {
     error = std::current_exception();
     session_.Rollback();

@@ -1,36 +1,30 @@
 #pragma once
 
-#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "servers/record/RecordStore.h"
+#include "servers/record/Router.h"
+#include "servers/record/ServerOptions.h"
 
 namespace record {
 
-struct ServerOptions {
-  std::string host = "127.0.0.1";
-  int port = 8080;  // 0 lets the system pick a free one
-  std::optional<std::string> writeKey;
-  // One per open connection; 0 picks max(128, 8 x cores).
-  std::size_t threads = 0;
-};
-
-// The game's form endpoints, GET /health and the leaderboard's web site over HTTP, one log line
-// per request.
+// Serves a routing table over HTTP/1.1, one log line per request. Sockets are event-driven on a
+// few threads; routes run on the storage threads, so a slow database never stalls a socket and a
+// slow client never holds a thread.
 class HttpServer {
  public:
-  HttpServer(RecordStore& store, ServerOptions options);
+  // `router` must outlive the server.
+  HttpServer(const Router& router, ServerOptions options);
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
   ~HttpServer();
 
   // Binds the listening socket and returns its port; throws std::runtime_error when it cannot.
   int Bind();
-  // Serves until Stop(); requests under way are finished first.
+  // Serves until Stop(), then gives the requests under way the drain time to finish.
   void Run();
   // Safe from any thread, before or during Run().
   void Stop();

@@ -77,6 +77,11 @@ class MemoryStore final : public RecordStore {
     versions_[std::string(game)] = version;
   }
 
+  std::map<std::string, std::string> Versions() override {
+    const std::lock_guard lock(mutex_);
+    return versions_;
+  }
+
  private:
   struct Row {
     std::int64_t score;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace record {
 
@@ -27,6 +28,9 @@ class PostgresResult {
   ~PostgresResult();
 
   int rows() const;
+  // Empty when the statement succeeded; else the server's primary message (the detail lines can
+  // quote the values of a row).
+  std::string Failure() const;
   std::string Text(int row, int column) const;
   std::int64_t Integer(int row, int column) const;
 
@@ -48,7 +52,17 @@ class PostgresConnection {
   // Text parameters only; the server converts them to the column types.
   PostgresResult Query(const char* statement, std::initializer_list<std::string> params);
 
-  // A connection the server dropped is opened again before the next transaction.
+  // Pipeline mode: statements go out without waiting for each one's answer, and Sync() sends
+  // them off together and reads every answer, in the order sent. Query() and Exec() are not
+  // for use in between.
+  void EnterPipeline();
+  void Send(const char* statement, std::initializer_list<std::string> params);
+  void SendCommand(const char* sql);
+  // Leaves pipeline mode; throws StoreError when the connection failed on the way.
+  std::vector<PostgresResult> Sync();
+
+  // A connection the server dropped, or one left inside a pipeline, is opened again before the
+  // next transaction.
   void ReconnectIfLost();
 
   bool inTransaction() const;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -71,10 +73,22 @@ class RecordStore {
 
   virtual std::optional<std::string> CurrentVersion(std::string_view game) = 0;
   virtual void SetVersion(std::string_view game, std::string_view version) = 0;
+  // Every game's current version, by game.
+  virtual std::map<std::string, std::string> Versions() = 0;
+};
+
+struct PoolLimits {
+  std::size_t size = 16;
+  std::chrono::milliseconds wait{std::chrono::seconds(5)};
+  std::chrono::milliseconds idle{std::chrono::seconds(60)};
+};
+
+struct StoreOptions {
+  PoolLimits reads;  // the read connections; the writes have one of their own
 };
 
 // "sqlite:PATH", "postgresql://..." or "postgres://..." (a libpq URL), or "memory:" for a store
 // that lives only as long as the process. Creates the tables when they are missing.
-[[nodiscard]] std::unique_ptr<RecordStore> OpenStore(std::string_view location);
+[[nodiscard]] std::unique_ptr<RecordStore> OpenStore(std::string_view location, const StoreOptions& options = {});
 
 }  // namespace record

@@ -55,6 +55,7 @@ struct ReadConnection {
                       "SELECT s.score, 1 + (SELECT count(*) FROM scores AS b WHERE b.game = s.game AND b.score > s.score) "
                       "FROM scores AS s WHERE s.game = ?1 AND s.name = ?2"};
   SqliteStatement version{connection.handle(), "SELECT version FROM versions WHERE game = ?1"};
+  SqliteStatement versions{connection.handle(), "SELECT game, version FROM versions"};
 };
 
 class WriteConnection final : public WriteSession {
@@ -136,8 +137,8 @@ class WriteConnection final : public WriteSession {
 
 class SqliteStore final : public RecordStore {
  public:
-  explicit SqliteStore(const std::string& path)
-      : writerConnection_(path), reads_([path] { return std::make_unique<ReadConnection>(path); }) {}
+  SqliteStore(const std::string& path, const StoreOptions& options)
+      : writerConnection_(path), reads_([path] { return std::make_unique<ReadConnection>(path); }, options.reads) {}
 
   PlayerRecord AddOutcome(std::string_view game, std::string_view name, Outcome outcome) override {
     return writer_.Run([&] { return writerConnection_.AddOutcome(game, name, outcome); });
@@ -187,6 +188,14 @@ class SqliteStore final : public RecordStore {
     writer_.Run([&] { writerConnection_.SetVersion(game, version); });
   }
 
+  std::map<std::string, std::string> Versions() override {
+    auto db = reads_.Acquire();
+    auto run = db->versions.Run();
+    std::map<std::string, std::string> versions;
+    while (run.Step()) versions.emplace(run.Text(0), run.Text(1));
+    return versions;
+  }
+
  private:
   WriteConnection writerConnection_;
   ConnectionPool<ReadConnection> reads_;
@@ -195,9 +204,9 @@ class SqliteStore final : public RecordStore {
 
 }  // namespace
 
-std::unique_ptr<RecordStore> MakeSqliteStore(const std::string& path) {
+std::unique_ptr<RecordStore> MakeSqliteStore(const std::string& path, const StoreOptions& options) {
   if (!sqlite3_threadsafe()) throw StoreError("sqlite: this SQLite library is built without thread support");
-  return std::make_unique<SqliteStore>(path);
+  return std::make_unique<SqliteStore>(path, options);
 }
 
 }  // namespace record

@@ -72,15 +72,20 @@ class RecordServerProcess {
     if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
     int status = 0;
     ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    // The running server reads the versions again about once a second and says when one changed.
+    const std::string changed = "current version of " + game + " is now " + version;
+    for (int i = 0; i < 500 && LinesLogged(changed) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return true;
   }
 
   // How many requests for `path` the server has logged (one stderr line each, once answered).
-  int RequestsLogged(const std::string& path) const {
+  int RequestsLogged(const std::string& path) const { return LinesLogged(path); }
+  int LinesLogged(const std::string& text) const {
     std::ifstream in(folder_.path() / "server.log");
     int count = 0;
     for (std::string line; std::getline(in, line);)
-      if (line.find(path) != std::string::npos) ++count;
+      if (line.find(text) != std::string::npos) ++count;
     return count;
   }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "servers/record/RecordStore.h"
 
 namespace record::test {
@@ -14,6 +17,7 @@ class BrokenStore final : public RecordStore {
   Board ReadBoard(std::string_view, std::string_view, std::size_t) override { Fail(); }
   std::optional<std::string> CurrentVersion(std::string_view) override { Fail(); }
   void SetVersion(std::string_view, std::string_view) override { Fail(); }
+  std::map<std::string, std::string> Versions() override { Fail(); }
 };
 
 }  // namespace record::test

@@ -1,5 +1,5 @@
-// The server program over real loopback sockets, with curl and with httplib's client.
-#include <httplib.h>
+// The server program over real loopback sockets, with curl and with a kept-alive connection of
+// our own.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -10,6 +10,7 @@
 
 #include "tests/servers/record/ChildProcess.h"
 #include "tests/servers/record/CurlForm.h"
+#include "tests/servers/record/RawClient.h"
 #include "tests/servers/record/ServerProcess.h"
 #include "tests/servers/record/TestDatabase.h"
 
@@ -30,20 +31,28 @@ std::string Line(const std::string& name, int wins, int losses) {
   return name + kSep + std::to_string(wins) + kSep + std::to_string(losses) + kSep + "0";
 }
 
-httplib::Client ClientFor(const record::test::ServerProcess& server) {
-  httplib::Client client("127.0.0.1", server.port());
-  client.set_connection_timeout(5s);
-  client.set_read_timeout(20s);
-  client.set_write_timeout(20s);
-  return client;
+// One request and its reply on a kept-alive connection; status 0 when no whole reply came.
+HttpReply Exchange(record::test::RawClient& client, const std::string& request,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+  if (!client.Send(request)) return {};
+  const std::string reply = client.ReadReplies(1, timeout);
+  if (record::test::CountReplies(reply) != 1) return {};
+  return {std::stoi(reply.substr(9, 3)), reply.substr(reply.find("\r\n\r\n") + 4)};
 }
 
-HttpReply Post(httplib::Client& client, const std::string& path, const Fields& fields, const httplib::Headers& headers = {}) {
-  httplib::MultipartFormDataItems items;
-  for (const auto& [name, value] : fields) items.push_back({name, value, "", ""});
-  const auto result = client.Post(path.c_str(), headers, items);
-  if (!result) return {};
-  return {result->status, result->body};
+std::string FormPost(const std::string& path, const Fields& fields) {
+  std::string body;
+  for (const auto& [name, value] : fields) {
+    body += "--fence\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+  }
+  body += "--fence--\r\n";
+  return "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=fence\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string RawPost(const std::string& path, const std::string& contentType, const std::string& body) {
+  return "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Type: " + contentType +
+         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 class RecordServerTest : public testing::TestWithParam<Backend> {
@@ -95,7 +104,7 @@ TEST_P(RecordServerTest, RecordRepliesAreExactBytes) {
 }
 
 TEST_P(RecordServerTest, BoardRanksTiesAndTheOwnRow) {
-  auto client = ClientFor(*server_);
+  record::test::RawClient client(server_->port());
   for (const auto& [name, score] : Fields{{"Ann", "100"}, {"Ben", "90"}, {kKorean, "90"}, {"Dan", "80"}}) {
     ASSERT_EQ(UpdateScore(name, score).status, 200);
   }
@@ -103,12 +112,15 @@ TEST_P(RecordServerTest, BoardRanksTiesAndTheOwnRow) {
                           kKorean + kSep + "90" + kSep + "2" + kEntry + "Dan" + kSep + "80" + kSep + "4";
   EXPECT_EQ(UpdateScore("Dan", "10").body, "Dan" + kSep + "80" + kSep + "4" + top);  // keeps the 80
   EXPECT_EQ(UpdateScore("0", "500").body, "0" + kSep + "0" + kSep + "0" + top);      // no name: nothing submitted
-  EXPECT_EQ(Post(client, "/LeaderBoard/UpdateScore.php", {{"Game", "Test"}, {"Name", kInjection}, {"Score", "-3"}}).body,
+  EXPECT_EQ(Exchange(client, FormPost("/LeaderBoard/UpdateScore.php", {{"Game", "Test"}, {"Name", kInjection}, {"Score", "-3"}})).body,
             kInjection + kSep + "-3" + kSep + "5" + top + kEntry + kInjection + kSep + "-3" + kSep + "5");
 }
 
 TEST_P(RecordServerTest, RefusalsHaveTheirStatusAndAShortText) {
-  auto client = ClientFor(*server_);
+  const auto once = [&](const std::string& request) {
+    record::test::RawClient client(server_->port());
+    return Exchange(client, request);
+  };
   const std::string path = "/LeaderBoard/RecordUpdate.php";
   struct Case {
     const char* what;
@@ -126,34 +138,21 @@ TEST_P(RecordServerTest, RefusalsHaveTheirStatusAndAShortText) {
       {"a compressed body, which could inflate past any limit",
        Curl(path, {{"Game", "Archery"}, {"Name", "Robin"}, {"Info", "win"}}, {"-H", "Content-Encoding: gzip"}),
        {415, "compressed bodies are not accepted"}},
-      {"a body over 64 KiB", Post(client, path, {{"Game", "Archery"}, {"Name", "Robin"}, {"Pad", std::string(70000, 'x')}}),
+      {"a body over 64 KiB", Curl(path, {{"Game", "Archery"}, {"Name", "Robin"}, {"Pad", std::string(70000, 'x')}}),
        {413, "request body too large"}},
-      {"broken multipart",
-       [&] {
-         const auto r = client.Post(path.c_str(), "--xyz\r\nno headers here", "multipart/form-data; boundary=xyz");
-         return r ? HttpReply{r->status, r->body} : HttpReply{};
-       }(),
+      {"broken multipart", once(RawPost(path, "multipart/form-data; boundary=xyz", "--xyz\r\nno headers here")),
        {400, "bad request"}},
       {"a form that is not multipart",
-       [&] {
-         const auto r = client.Post(path.c_str(), "Game=Archery&Name=Robin&Info=win", "application/x-www-form-urlencoded");
-         return r ? HttpReply{r->status, r->body} : HttpReply{};
-       }(),
+       once(RawPost(path, "application/x-www-form-urlencoded", "Game=Archery&Name=Robin&Info=win")),
        {400, "expected a multipart/form-data body"}},
-      {"a GET", [&] {
-         const auto r = client.Get(path.c_str());
-         return r ? HttpReply{r->status, r->body} : HttpReply{};
-       }(),
-       {405, "use POST with a multipart form"}},
+      {"a GET", once("GET " + path + " HTTP/1.1\r\nHost: x\r\n\r\n"), {405, "use POST"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.reply.status, c.expected.status) << c.what;
     EXPECT_EQ(c.reply.body, c.expected.body) << c.what;
   }
   EXPECT_EQ(RecordRead("Robin").body, Line("Robin", 0, 0));
-  const auto health = client.Get("/health");
-  ASSERT_TRUE(health);
-  EXPECT_EQ(health->body, "ok");
+  EXPECT_EQ(once("GET /health HTTP/1.1\r\nHost: x\r\n\r\n").body, "ok");
 }
 
 TEST_P(RecordServerTest, ABurstOfWinsCountsEachOnce) {
@@ -164,9 +163,10 @@ TEST_P(RecordServerTest, ABurstOfWinsCountsEachOnce) {
   std::vector<std::thread> workers;
   for (int t = 0; t < threads; ++t) {
     workers.emplace_back([&, t] {
-      auto client = ClientFor(*server_);
+      record::test::RawClient client(server_->port());
+      const std::string win = FormPost("/LeaderBoard/RecordUpdate.php", {{"Game", "Archery"}, {"Name", kKorean}, {"Info", "win"}});
       while (next.fetch_add(1) < total) {
-        const HttpReply reply = Post(client, "/LeaderBoard/RecordUpdate.php", {{"Game", "Archery"}, {"Name", kKorean}, {"Info", "win"}});
+        const HttpReply reply = Exchange(client, win);
         if (reply.status != 200) {
           seen[t].push_back(-reply.status);
           continue;
@@ -197,11 +197,11 @@ TEST_P(RecordServerTest, AcknowledgedWinsSurviveASigkill) {
   std::vector<std::thread> workers;
   for (int t = 0; t < writers; ++t) {
     workers.emplace_back([&] {
-      auto client = ClientFor(*server_);
-      client.set_read_timeout(5s);
+      record::test::RawClient client(server_->port());
+      const std::string win = FormPost("/LeaderBoard/RecordUpdate.php", {{"Game", "Archery"}, {"Name", "Robin"}, {"Info", "win"}});
       while (sent.load() < 20000 && std::chrono::steady_clock::now() < deadline) {
         sent.fetch_add(1);
-        const HttpReply reply = Post(client, "/LeaderBoard/RecordUpdate.php", {{"Game", "Archery"}, {"Name", "Robin"}, {"Info", "win"}});
+        const HttpReply reply = Exchange(client, win, 5s);
         if (reply.status != 200) return;  // the server is gone
         acked.fetch_add(1);
       }
@@ -232,6 +232,9 @@ TEST_P(RecordServerTest, SetVersionDecidesWhatCheckVersionAccepts) {
     return record::test::RunProcess({RECORD_SERVER_BIN, "set-version", "Archery", version, "--db", database_.location()});
   };
   EXPECT_EQ(set("1.2.3").exitCode, 0);
+  // The server reads the versions again every second.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (check("1.2.3") != "1" && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(100ms);
   EXPECT_EQ(check("1.2.3"), "1");
   EXPECT_EQ(check("1.2.2"), "0");
   EXPECT_EQ(Curl("/Version/CheckVersion.php", {{"Game", "Other"}, {"Version", "1.2.3"}}).body, "0");

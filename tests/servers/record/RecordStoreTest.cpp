@@ -1,6 +1,9 @@
 // The rules every storage driver must keep, run against each of them.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "servers/record/RecordStore.h"
 #include "tests/servers/record/TestDatabase.h"
 
@@ -114,6 +117,30 @@ TEST_P(RecordStoreTest, CurrentVersionIsSetAndReplaced) {
   EXPECT_EQ(store_->CurrentVersion("Archery"), "1.0.3");
   store_->SetVersion("Archery", "1.1.0");
   EXPECT_EQ(store_->CurrentVersion("Archery"), "1.1.0");
+  EXPECT_EQ(store_->Versions(), (std::map<std::string, std::string>{{"Archery", "1.1.0"}, {"Other", "9"}}));
+}
+
+// Writes that arrive together share one transaction; one the database refuses (here a name that
+// is not UTF-8, which the service would have refused before) must fail alone.
+TEST_P(RecordStoreTest, AWriteTheDatabaseRefusesFailsAloneInItsBatch) {
+  if (GetParam() != Backend::Postgres) GTEST_SKIP() << "only PostgreSQL checks the encoding of what it stores";
+  constexpr int writers = 24;
+  std::vector<std::thread> threads;
+  std::atomic<int> refused{0};
+  for (int i = 0; i < writers; ++i) {
+    threads.emplace_back([&, i] {
+      for (int round = 0; round < 20; ++round) {
+        try {
+          store_->AddOutcome("Archery", i == 0 ? std::string("bad\xC0") : "p" + std::to_string(i), record::Outcome::Win);
+        } catch (const record::StoreError&) {
+          ++refused;
+        }
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(refused.load(), 20);
+  for (int i = 1; i < writers; ++i) EXPECT_EQ(store_->ReadRecord("Archery", "p" + std::to_string(i)).wins, 20) << i;
 }
 
 TEST_P(RecordStoreTest, DataOutlivesTheStore) {

@@ -1,5 +1,7 @@
 // The web site as request -> response functions, on the memory store.
 #include <gtest/gtest.h>
+
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "servers/record/MemoryStore.h"
@@ -39,6 +41,7 @@ class ReadsOnly final : public record::RecordStore {
   }
   std::optional<std::string> CurrentVersion(std::string_view game) override { return store_.CurrentVersion(game); }
   void SetVersion(std::string_view, std::string_view) override { Refuse(); }
+  std::map<std::string, std::string> Versions() override { return store_.Versions(); }
 
  private:
   record::RecordStore& store_;
