@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target for a while, starting from its seed corpus in this folder.
 #
-#   bench/fuzz/run.sh TARGET SECONDS    request, settings or save; builds the fuzz preset first
+#   bench/fuzz/run.sh TARGET SECONDS    request, settings, save or room; builds the fuzz preset first
 #   bench/fuzz/run.sh --build           only builds (ctest does this once before the short runs)
 #
 # What the fuzzer finds on the way is kept in build/fuzz/corpus/TARGET, a fault's input in
@@ -10,7 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-usage() { echo "usage: bench/fuzz/run.sh TARGET SECONDS | --build   (targets: request settings save)" >&2; exit 2; }
+usage() { echo "usage: bench/fuzz/run.sh TARGET SECONDS | --build   (targets: request settings save room)" >&2; exit 2; }
 [[ $# -ge 1 ]] || usage
 [[ $1 == --help || $1 == -h ]] && { sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0; }
 

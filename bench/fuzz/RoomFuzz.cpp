@@ -1,4 +1,4 @@
-// The decoder under libFuzzer: any bytes must come back as a message or a reason, and a message
+// The room service's decoder under libFuzzer: any bytes must come back as a message or a reason, and a message
 // must encode to a frame that decodes to itself.
 #include <cstddef>
 #include <cstdint>
