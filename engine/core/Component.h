@@ -85,12 +85,15 @@ class Component : public Object {
  private:
   friend class World;
   friend class GameObject;
+  friend class Scheduler;
   GameObject* gameObject_;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   size_t behaviourIndex_ = 0;   // place in the world's callback list
+  uint32_t routineCount_ = 0;   // its live routines, so that stopping none costs nothing
+  uint32_t callCount_ = 0;      // its pending scheduled calls, likewise
 };
 
 }  // namespace engine

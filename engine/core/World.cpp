@@ -12,17 +12,6 @@ namespace {
 thread_local World* current = nullptr;
 }  // namespace
 
-struct World::RoutineEntry {
-  Handle<Component> owner;
-  const Component* ownerKey;  // identity only, never dereferenced
-  std::string name;
-  uint64_t id;
-  Routine::Handle root;
-  RoutineState state;
-  bool running = false;
-  bool dead = false;
-};
-
 // ---- scopes -------------------------------------------------------------------------------
 
 World& World::Current() {
@@ -49,7 +38,7 @@ World::BuildScope::~BuildScope() {
 
 // ---- construction -------------------------------------------------------------------------
 
-World::World(std::string name) : name_(std::move(name)), scenes_(*this) {
+World::World(std::string name) : name_(std::move(name)), scenes_(*this), scheduler_(*this) {
   Scope scope(*this);
   persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
   persistent_->loaded_ = true;
@@ -66,9 +55,7 @@ World::~World() {
   for (auto& s : loaded_) all.push_back(s.get());
   for (Scene* s : all) UnloadScene(*s);
   UnloadScene(*persistent_);
-  for (auto& r : routines_)
-    if (r->root) r->root.destroy();
-  routines_.clear();
+  scheduler_.Clear();
   // Services go in reverse order of creation: later ones may lean on earlier ones.
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
     for (auto& [type, svc] : services_)
@@ -170,7 +157,7 @@ void World::ActivationChanged(GameObject& object, bool nowActive) {
         Guard(*c, "OnDisable", [&] { c->OnDisable(); });
       }
       // A deactivated object's routines end; a disabled component's do not.
-      StopAllRoutines(*c);
+      scheduler_.StopAllRoutines(*c);
     }
   }
   std::vector<Handle<Transform>> children(object.transform().children().begin(), object.transform().children().end());
@@ -259,8 +246,8 @@ void World::DestroyNow(GameObject& root) {
         c->enabledCalled_ = false;
         Guard(*c, "OnDisable", [&] { c->OnDisable(); });
       }
-      StopAllRoutines(*c);
-      CancelCalls(*c, {});
+      scheduler_.StopAllRoutines(*c);
+      scheduler_.CancelCalls(*c, {});
     }
   for (auto& h : handles)
     if (GameObject* g = h.get())
@@ -270,7 +257,7 @@ void World::DestroyNow(GameObject& root) {
     GameObject* g = h.get();
     if (!g) continue;
     for (auto& c : g->components_) {
-      StopAllRoutines(*c);  // OnDestroy may have started one
+      scheduler_.StopAllRoutines(*c);  // OnDestroy may have started one
       if (c->isBehaviour()) {
         behaviours_[c->behaviourIndex_] = nullptr;
         behavioursDirty_ = true;
@@ -296,11 +283,11 @@ void World::DestroyComponentNow(Component& c) {
     c.enabledCalled_ = false;
     Guard(c, "OnDisable", [&] { c.OnDisable(); });
   }
-  StopAllRoutines(c);
-  CancelCalls(c, {});
+  scheduler_.StopAllRoutines(c);
+  scheduler_.CancelCalls(c, {});
   if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
   if (!h) return;
-  StopAllRoutines(c);
+  scheduler_.StopAllRoutines(c);
   behaviours_[c.behaviourIndex_] = nullptr;
   behavioursDirty_ = true;
   auto& comps = c.gameObject().components_;
@@ -430,159 +417,6 @@ void World::Quit() {
       Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
 }
 
-// ---- routines -----------------------------------------------------------------------------
-
-Coroutine World::StartRoutine(Component& owner, std::string name, Routine routine) {
-  if (!routine.valid()) return {};
-  if (!owner.gameObject().activeInHierarchy()) {
-    Log::Errorf("Routine {} cannot start: \"{}\" is inactive", name.empty() ? "(unnamed)" : name, owner.name());
-    return {};
-  }
-  auto entry = std::make_unique<RoutineEntry>();
-  entry->owner = Handle<Component>(&owner);
-  entry->ownerKey = &owner;
-  entry->name = std::move(name);
-  entry->id = nextRoutineId_++;
-  entry->root = routine.release();
-  entry->state.world = this;
-  entry->root.promise().state = &entry->state;
-  entry->state.current = entry->root;
-  RoutineEntry& ref = *entry;
-  routines_.push_back(std::move(entry));
-  Coroutine handle{ref.id};
-  Resume(ref);
-  return handle;
-}
-
-void World::Resume(RoutineEntry& e) {
-  Scope scope(*this);
-  e.running = true;
-  e.state.wake = {};
-  e.state.current.resume();
-  e.running = false;
-  if (e.state.done && e.state.error) {
-    try {
-      std::rethrow_exception(e.state.error);
-    } catch (const std::exception& ex) {
-      Log::Errorf("Exception in routine {} of \"{}\": {}", e.name.empty() ? "(unnamed)" : e.name,
-                  e.owner ? e.owner->name() : "?", ex.what());
-    } catch (...) {
-      Log::Errorf("Unknown exception in routine {}", e.name);
-    }
-  }
-  if (e.state.done || e.dead) Kill(e);
-}
-
-void World::Kill(RoutineEntry& e) {
-  e.dead = true;
-  if (e.running) return;  // ends when it next suspends
-  if (e.root) {
-    e.root.destroy();
-    e.root = {};
-  }
-}
-
-void World::StopRoutine(const Component& owner, Coroutine routine) {
-  for (auto& e : routines_)
-    if (e->ownerKey == &owner && e->id == routine.id && !e->dead) Kill(*e);
-}
-
-void World::StopRoutines(const Component& owner, std::string_view name) {
-  for (auto& e : routines_)
-    if (e->ownerKey == &owner && e->name == name && !e->dead) Kill(*e);
-}
-
-void World::StopAllRoutines(const Component& owner) {
-  for (auto& e : routines_)
-    if (e->ownerKey == &owner && !e->dead) Kill(*e);
-}
-
-size_t World::runningRoutineCount() const {
-  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& e) { return !e->dead; }));
-}
-
-bool World::Due(const RoutineEntry& e, WakeCondition::Kind phase) const {
-  const WakeCondition& w = e.state.wake;
-  int64_t frame = time_.frameCount_;
-  using K = WakeCondition::Kind;
-  if (phase == K::FixedStep) return w.kind == K::FixedStep && fixedSteps_ > w.afterFrame;
-  if (phase == K::EndOfFrame) return w.kind == K::EndOfFrame && frame > w.afterFrame;
-  if (frame <= w.afterFrame) return false;
-  switch (w.kind) {
-    case K::NextFrame: return true;
-    case K::ScaledTime: return time_.timeNanos_ >= w.at;
-    case K::RealTime: return time_.unscaledNanos_ >= w.at;
-    case K::Predicate: return w.predicate();
-    case K::Operation: return w.operation->isDone();
-    default: return false;
-  }
-}
-
-void World::ResumeRoutines(WakeCondition::Kind phase) {
-  size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
-    RoutineEntry& e = *routines_[i];
-    if (e.dead) continue;
-    if (!e.owner) {
-      Kill(e);
-      continue;
-    }
-    bool due = false;
-    try {
-      due = Due(e, phase);
-    } catch (const std::exception& ex) {
-      Log::Errorf("Exception in the wait of routine {} of \"{}\": {}", e.name, e.owner->name(), ex.what());
-      Kill(e);
-      continue;
-    }
-    if (due) Resume(e);
-  }
-  std::erase_if(routines_, [](const auto& e) { return e->dead && !e->root; });
-}
-
-// ---- scheduled calls ----------------------------------------------------------------------
-
-void World::ScheduleCall(Component& owner, std::string_view method, float seconds, float repeatRate) {
-  if (!owner.methods().Find(method)) {
-    Log::Errorf("Invoke: \"{}\" on \"{}\" is not a method that may be called by name", method, owner.name());
-    return;
-  }
-  calls_.push_back({Handle<Component>(&owner), &owner, std::string(method),
-                    time_.nowNanos() + Time::ToNanos(std::max(0.0f, seconds)),
-                    repeatRate > 0 ? Time::ToNanos(repeatRate) : 0, false});
-}
-
-void World::CancelCalls(const Component& owner, std::string_view method) {
-  for (auto& c : calls_)
-    if (c.ownerKey == &owner && (method.empty() || c.method == method)) c.cancelled = true;
-}
-
-bool World::HasScheduledCall(const Component& owner, std::string_view method) const {
-  return std::any_of(calls_.begin(), calls_.end(), [&](const ScheduledCall& c) {
-    return !c.cancelled && c.ownerKey == &owner && c.owner && (method.empty() || c.method == method);
-  });
-}
-
-void World::RunScheduledCalls() {
-  size_t n = calls_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (calls_[i].cancelled) continue;
-    Component* owner = calls_[i].owner.get();
-    if (!owner) {
-      calls_[i].cancelled = true;
-      continue;
-    }
-    if (time_.timeNanos_ < calls_[i].due) continue;
-    std::string method = calls_[i].method;
-    if (calls_[i].repeat > 0)
-      calls_[i].due += calls_[i].repeat;
-    else
-      calls_[i].cancelled = true;
-    Guard(*owner, method.c_str(), [&] { owner->CallByName(method, {}, "Invoke"); });
-  }
-  std::erase_if(calls_, [](const ScheduledCall& c) { return c.cancelled; });
-}
-
 // ---- the frame ----------------------------------------------------------------------------
 
 template <class F>
@@ -612,7 +446,7 @@ void World::FixedStep() {
   });
   // By index: a hook may create a new service.
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->AfterFixedUpdate();
-  ResumeRoutines(WakeCondition::Kind::FixedStep);
+  scheduler_.ResumeRoutines(WakeCondition::Kind::FixedStep);
   time_.inFixedStep_ = false;
 }
 
@@ -634,12 +468,12 @@ void World::Step(float frameSeconds) {
   while (time_.fixedNanos_ + time_.fixedDeltaNanos_ <= time_.timeNanos_) FixedStep();
   RunStarts();
   ForEachBehaviour("Update", [](Component& c) { c.Update(); });
-  ResumeRoutines(WakeCondition::Kind::None);
-  RunScheduledCalls();
+  scheduler_.ResumeRoutines(WakeCondition::Kind::None);
+  scheduler_.RunScheduledCalls();
   ForEachBehaviour("LateUpdate", [](Component& c) { c.LateUpdate(); });
   ForEachBehaviour("OnGUI", [](Component& c) { c.OnGUI(); });
   inEndOfFrame_ = true;
-  ResumeRoutines(WakeCondition::Kind::EndOfFrame);
+  scheduler_.ResumeRoutines(WakeCondition::Kind::EndOfFrame);
   inEndOfFrame_ = false;
   DestroyPending();
   inFrame_ = false;

@@ -16,6 +16,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -140,14 +141,8 @@ class World {
   bool quitRequested() const { return quitRequested_; }
 
   // Routines and scheduled calls; components reach these through their own members.
-  Coroutine StartRoutine(Component& owner, std::string name, Routine routine);
-  void StopRoutine(const Component& owner, Coroutine routine);
-  void StopRoutines(const Component& owner, std::string_view name);
-  void StopAllRoutines(const Component& owner);
-  size_t runningRoutineCount() const;
-  void ScheduleCall(Component& owner, std::string_view method, float seconds, float repeatRate);
-  void CancelCalls(const Component& owner, std::string_view method);  // empty name: all
-  bool HasScheduledCall(const Component& owner, std::string_view method) const;
+  Scheduler& scheduler() { return scheduler_; }
+  const Scheduler& scheduler() const { return scheduler_; }
 
   // Building scenes and templates: Awake and OnEnable wait until the outermost build ends.
   class BuildScope {
@@ -182,15 +177,6 @@ class World {
     explicit Box(V v) : value(std::move(v)) {}
     V value;
   };
-  struct RoutineEntry;
-  struct ScheduledCall {
-    Handle<Component> owner;
-    const Component* ownerKey;  // identity only
-    std::string method;
-    int64_t due;     // scaled nanoseconds
-    int64_t repeat;  // 0: once
-    bool cancelled;
-  };
   struct DelayedDestroy {
     Handle<Object> target;
     int64_t due;
@@ -201,11 +187,6 @@ class World {
   template <class F>
   void ForEachBehaviour(const char* phase, F&& call);
   void FixedStep();
-  void ResumeRoutines(WakeCondition::Kind phase);
-  bool Due(const RoutineEntry& e, WakeCondition::Kind phase) const;
-  void Resume(RoutineEntry& e);
-  void Kill(RoutineEntry& e);
-  void RunScheduledCalls();
   void DestroyPending();
   void CompactBehaviours();
 
@@ -236,9 +217,7 @@ class World {
   std::vector<Handle<Component>> awaitingAwake_;
   std::vector<Component*> behaviours_;
   bool behavioursDirty_ = false;
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  uint64_t nextRoutineId_ = 1;
-  std::vector<ScheduledCall> calls_;
+  Scheduler scheduler_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Handle<Object>> pendingDestroy_;
   std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;

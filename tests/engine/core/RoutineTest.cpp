@@ -95,7 +95,7 @@ TEST_F(Routines, DeactivationStopsThemAndDisablingDoesNot) {
   go.SetActive(false);
   go.SetActive(true);
   EXPECT_EQ(StepUntilMark("b", 20), -1);
-  EXPECT_EQ(world.runningRoutineCount(), 0u);
+  EXPECT_EQ(world.scheduler().runningRoutineCount(), 0u);
 }
 
 TEST_F(Routines, StoppedByHandleByNameOrAll) {
@@ -115,7 +115,7 @@ TEST_F(Routines, DieWithTheirComponent) {
   timed.StartCoroutine(timed.WaitThenMark(0.1f, "never"));
   world.Destroy(timed);
   world.Step(0.02f);
-  EXPECT_EQ(world.runningRoutineCount(), 0u);
+  EXPECT_EQ(world.scheduler().runningRoutineCount(), 0u);
 }
 
 TEST_F(Routines, AnInactiveObjectCannotStartOne) {
@@ -130,7 +130,7 @@ TEST_F(Routines, AnExceptionEndsTheRoutineAndIsLogged) {
   timed.StartCoroutine(timed.Throws());
   world.Step(0.02f);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "routine failed"));
-  EXPECT_EQ(world.runningRoutineCount(), 0u);
+  EXPECT_EQ(world.scheduler().runningRoutineCount(), 0u);
 }
 
 TEST_F(Routines, ScheduledCallsByName) {
