@@ -26,6 +26,7 @@ void EndConstructing() {
 
 Component::Component() : gameObject_(constructing.empty() ? nullptr : constructing.back()) {
   if (!gameObject_) throw std::logic_error("components are made with GameObject::AddComponent");
+  objectActive_ = &gameObject_->activeInHierarchy_;
 }
 
 Component::~Component() = default;
@@ -41,8 +42,6 @@ void Component::SetEnabled(bool enabled) {
   enabled_ = enabled;
   world().EnableChanged(*this, enabled);
 }
-
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
 
 Coroutine Component::StartCoroutine(Routine routine) { return world().scheduler().StartRoutine(*this, {}, std::move(routine)); }
 Coroutine Component::StartCoroutine(std::string name, Routine routine) {

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -19,6 +20,11 @@ World& World::Current() {
   return *current;
 }
 World* World::CurrentOrNull() { return current; }
+
+size_t World::NextClassWideIndex() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 World* World::MakeCurrent(World* world) { return std::exchange(current, world); }
 
 World::Scope::Scope(World& world) : previous_(MakeCurrent(&world)) {}
@@ -79,7 +85,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
   Scene& scene = SceneForNewObject(parent);
   std::unique_ptr<GameObject> made(new GameObject(std::move(name), scene));
   GameObject& go = *made;
-  scene.objects_.push_back(std::move(made));
+  scene.Adopt(std::move(made));
   if (parent) go.transform().SetParent(parent, false);
   return go;
 }
@@ -115,6 +121,13 @@ void World::Register(Component& c) {
   }
   c.behaviourIndex_ = behaviours_.size();
   behaviours_.push_back(&c);
+  for (size_t k = 0; k < kFrameCallbackCount; ++k)
+    if (c.frameCallbacks_ & (1u << k)) {
+      c.callbackIndex_[k] = static_cast<uint32_t>(frameLists_[k].size());
+      frameLists_[k].push_back(&c);
+    }
+  c.startIndex_ = static_cast<uint32_t>(awaitingStart_.size());
+  awaitingStart_.push_back(&c);
   if (buildDepth_ > 0)
     awaitingAwake_.emplace_back(&c);
   else if (c.gameObject().activeInHierarchy())
@@ -258,10 +271,7 @@ void World::DestroyNow(GameObject& root) {
     if (!g) continue;
     for (auto& c : g->components_) {
       scheduler_.StopAllRoutines(*c);  // OnDestroy may have started one
-      if (c->isBehaviour()) {
-        behaviours_[c->behaviourIndex_] = nullptr;
-        behavioursDirty_ = true;
-      }
+      if (c->isBehaviour()) Unlist(*c);
     }
   }
   root.transform().DetachFromParent();
@@ -270,9 +280,7 @@ void World::DestroyNow(GameObject& root) {
     if (!g) continue;
     g->transform().children_.clear();
     g->transform().parent_ = nullptr;
-    auto& objs = g->scene_->objects_;
-    auto it = std::find_if(objs.begin(), objs.end(), [g](const auto& p) { return p.get() == g; });
-    if (it != objs.end()) objs.erase(it);
+    g->scene_->Release(*g);
   }
 }
 
@@ -288,17 +296,33 @@ void World::DestroyComponentNow(Component& c) {
   if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
   if (!h) return;
   scheduler_.StopAllRoutines(c);
-  behaviours_[c.behaviourIndex_] = nullptr;
-  behavioursDirty_ = true;
+  Unlist(c);
   auto& comps = c.gameObject().components_;
   auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != comps.end()) comps.erase(it);
 }
 
-void World::CompactBehaviours() {
+void World::Unlist(Component& c) {
+  behaviours_[c.behaviourIndex_] = nullptr;
+  for (size_t k = 0; k < kFrameCallbackCount; ++k)
+    if (c.frameCallbacks_ & (1u << k)) frameLists_[k][c.callbackIndex_[k]] = nullptr;
+  if (!c.started_) awaitingStart_[c.startIndex_] = nullptr;
+  behavioursDirty_ = true;
+}
+
+void World::CloseHoles() {
+  for (auto& s : loaded_) s->CloseHoles();
+  persistent_->CloseHoles();
   if (!behavioursDirty_) return;
   std::erase(behaviours_, nullptr);
   for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
+  for (size_t k = 0; k < kFrameCallbackCount; ++k) {
+    auto& list = frameLists_[k];
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->callbackIndex_[k] = static_cast<uint32_t>(i);
+  }
+  std::erase(awaitingStart_, nullptr);
+  for (size_t i = 0; i < awaitingStart_.size(); ++i) awaitingStart_[i]->startIndex_ = static_cast<uint32_t>(i);
   behavioursDirty_ = false;
 }
 
@@ -308,13 +332,14 @@ void World::UnloadScene(Scene& scene) {
   for (auto& h : roots)
     if (GameObject* root = h.get()) DestroyNow(*root);
   scene.objects_.clear();
+  scene.holes_ = 0;
   scene.loaded_ = false;
   if (&scene == persistent_.get()) return;
   std::string name = scene.name();
   if (active_ == &scene) active_ = nullptr;
   std::erase_if(loaded_, [&](const auto& s) { return s.get() == &scene; });
   if (!active_ && !loaded_.empty()) active_ = loaded_.front().get();
-  if (!inFrame_) CompactBehaviours();
+  if (!inFrame_) CloseHoles();
 }
 
 void World::EnsureActiveScene() {
@@ -333,13 +358,7 @@ void World::DontDestroyOnLoad(GameObject& object) {
 
 void World::MoveToScene(GameObject& object, Scene& scene) {
   if (object.scene_ == &scene) return;
-  auto& from = object.scene_->objects_;
-  auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object; });
-  if (it != from.end()) {
-    scene.objects_.push_back(std::move(*it));
-    from.erase(it);
-  }
-  object.scene_ = &scene;
+  scene.Adopt(object.scene_->Release(object));
   for (Transform* child : object.transform().children()) MoveToScene(child->gameObject(), scene);
 }
 
@@ -350,9 +369,9 @@ template <class F>
 GameObject* FirstObject(const std::vector<std::unique_ptr<Scene>>& loaded, const Scene& persistent, F&& pred) {
   for (auto& s : loaded)
     for (auto& o : s->objects())
-      if (pred(*o)) return o.get();
+      if (o && pred(*o)) return o.get();
   for (auto& o : persistent.objects())
-    if (pred(*o)) return o.get();
+    if (o && pred(*o)) return o.get();
   return nullptr;
 }
 }  // namespace
@@ -420,28 +439,34 @@ void World::Quit() {
 // ---- the frame ----------------------------------------------------------------------------
 
 template <class F>
-void World::ForEachBehaviour(const char* phase, F&& call) {
-  size_t n = behaviours_.size();
+void World::ForEachOverriding(FrameCallback callback, const char* phase, F&& call) {
+  // By index and up to the length it had: a callback may add components, which wait for the next pass.
+  auto& list = frameLists_[static_cast<size_t>(callback)];
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
+    Component* c = list[i];
     if (!c || c->destroyPending() || !c->isActiveAndEnabled()) continue;
     SafeCall(*c, phase, [&] { call(*c); });
   }
 }
 
 void World::RunStarts() {
-  ForEachBehaviour("Start", [](Component& c) {
-    if (c.started_) return;
-    c.started_ = true;
-    c.Start();
-  });
+  size_t n = awaitingStart_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = awaitingStart_[i];
+    if (!c || c->destroyPending() || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    awaitingStart_[i] = nullptr;
+    behavioursDirty_ = true;
+    SafeCall(*c, "Start", [&] { c->Start(); });
+  }
 }
 
 void World::FixedStep() {
   time_.fixedNanos_ += time_.fixedDeltaNanos_;
   time_.inFixedStep_ = true;
   ++fixedSteps_;
-  ForEachBehaviour("FixedUpdate", [](Component& c) {
+  ForEachOverriding(FrameCallback::FixedUpdate, "FixedUpdate", [](Component& c) {
     if (c.started_) c.FixedUpdate();
   });
   // By index: a hook may create a new service.
@@ -467,11 +492,11 @@ void World::Step(float frameSeconds) {
   RunStarts();
   while (time_.fixedNanos_ + time_.fixedDeltaNanos_ <= time_.timeNanos_) FixedStep();
   RunStarts();
-  ForEachBehaviour("Update", [](Component& c) { c.Update(); });
+  ForEachOverriding(FrameCallback::Update, "Update", [](Component& c) { c.Update(); });
   scheduler_.ResumeRoutines(WakeCondition::Kind::None);
   scheduler_.RunScheduledCalls();
-  ForEachBehaviour("LateUpdate", [](Component& c) { c.LateUpdate(); });
-  ForEachBehaviour("OnGUI", [](Component& c) { c.OnGUI(); });
+  ForEachOverriding(FrameCallback::LateUpdate, "LateUpdate", [](Component& c) { c.LateUpdate(); });
+  ForEachOverriding(FrameCallback::OnGUI, "OnGUI", [](Component& c) { c.OnGUI(); });
   inEndOfFrame_ = true;
   scheduler_.ResumeRoutines(WakeCondition::Kind::EndOfFrame);
   inEndOfFrame_ = false;
@@ -479,7 +504,7 @@ void World::Step(float frameSeconds) {
   inFrame_ = false;
   scenes_.FinishFrame();
   DestroyPending();
-  CompactBehaviours();
+  CloseHoles();
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->EndFrame();
 }
 

@@ -2,6 +2,7 @@
 // Everything one headset has: its scenes and objects, its clock, its services (input, physics,
 // audio, the network client) and the class-wide fields of the game's classes. Two worlds in one
 // process share nothing; tests step them in turn.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,7 +91,9 @@ class World {
 
   template <class Field>
   typename Field::Value& ClassWide() {
-    auto& slot = classWide_[std::type_index(typeid(Field))];
+    size_t index = ClassWideIndex<Field>();
+    if (index >= classWide_.size()) classWide_.resize(index + 1);
+    auto& slot = classWide_[index];
     if (!slot) slot = std::make_unique<Box<typename Field::Value>>(Field::Initial());
     return static_cast<Box<typename Field::Value>&>(*slot).value;
   }
@@ -157,6 +160,11 @@ class World {
     Scope current_;
   };
 
+  // Counts changes to transforms (and to what hangs on them), so that the physics re-reads only
+  // what moved since it last looked.
+  uint64_t transformClock() const { return transformClock_; }
+  uint64_t TickTransformClock() { return ++transformClock_; }
+
   size_t objectCount() const { return table_.liveCount(); }
   int64_t fixedStepCount() const { return fixedSteps_; }
   bool inEndOfFramePass() const { return inEndOfFrame_; }
@@ -169,6 +177,14 @@ class World {
   friend class Transform;
   friend const ObjectTable& TableOf(const World& world);
 
+  // Every field class gets a number once per process; scene code asks for its fields every frame,
+  // so finding one is an index, not a hash of the type's name.
+  static size_t NextClassWideIndex();
+  template <class Field>
+  static size_t ClassWideIndex() {
+    static const size_t index = NextClassWideIndex();
+    return index;
+  }
   struct BoxBase {
     virtual ~BoxBase() = default;
   };
@@ -185,10 +201,12 @@ class World {
   // Frame phases.
   void RunStarts();
   template <class F>
-  void ForEachBehaviour(const char* phase, F&& call);
+  void ForEachOverriding(FrameCallback callback, const char* phase, F&& call);
   void FixedStep();
   void DestroyPending();
-  void CompactBehaviours();
+  void Unlist(Component& component);
+  // Closes the holes that destroyed and moved objects left in the lists.
+  void CloseHoles();
 
   // Lifecycle plumbing.
   void Register(Component& component);
@@ -215,15 +233,18 @@ class World {
   Scene* building_ = nullptr;
   int buildDepth_ = 0;
   std::vector<Handle<Component>> awaitingAwake_;
-  std::vector<Component*> behaviours_;
+  std::vector<Component*> behaviours_;  // every behaviour in the order it came; null once destroyed
+  std::array<std::vector<Component*>, kFrameCallbackCount> frameLists_;  // those that override each
+  std::vector<Component*> awaitingStart_;  // in the order they came; null once started or destroyed
   bool behavioursDirty_ = false;
   Scheduler scheduler_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Handle<Object>> pendingDestroy_;
   std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
   std::vector<WorldService*> serviceOrder_;
-  std::unordered_map<std::type_index, std::unique_ptr<BoxBase>> classWide_;
+  std::vector<std::unique_ptr<BoxBase>> classWide_;  // by ClassWideIndex
   int64_t fixedSteps_ = 0;
+  uint64_t transformClock_ = 0;
   bool inEndOfFrame_ = false;
   bool inFrame_ = false;
   bool paused_ = false;

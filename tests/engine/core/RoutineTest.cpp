@@ -30,6 +30,12 @@ class Timed : public Component {
     co_await Until([this] { return flag; });
     marks.push_back("flag");
   }
+  Routine DeactivatesItsObject() {
+    marks.push_back("before");
+    gameObject().SetActive(false);
+    co_await NextFrame();
+    marks.push_back("after");
+  }
   Routine Throws() {
     co_await NextFrame();
     throw std::runtime_error("routine failed");
@@ -96,6 +102,14 @@ TEST_F(Routines, DeactivationStopsThemAndDisablingDoesNot) {
   go.SetActive(true);
   EXPECT_EQ(StepUntilMark("b", 20), -1);
   EXPECT_EQ(world.scheduler().runningRoutineCount(), 0u);
+}
+
+TEST_F(Routines, ARoutineThatDeactivatesItsOwnObjectEndsThereForGood) {
+  timed.StartCoroutine(timed.DeactivatesItsObject());
+  EXPECT_EQ(world.scheduler().runningRoutineCount(), 0u);
+  go.SetActive(true);
+  for (int i = 0; i < 5; ++i) world.Step(0.02f);
+  EXPECT_EQ(timed.marks, (std::vector<std::string>{"before"}));
 }
 
 TEST_F(Routines, StoppedByHandleByNameOrAll) {
