@@ -149,7 +149,7 @@ class GameManager : public engine::Component {
   engine::Routine CorLoadScene(std::string sceneName);
   void EvaluateSet();
   void TimeOut();
-  void ApplyWind();
+  void ShowWind();
   void ForEachTimer(const std::function<void(TimeCountCtrl&)>& f);
 
   // Whose arrow of the running end has been resolved (scored, missed or timed out).
