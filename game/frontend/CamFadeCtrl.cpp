@@ -12,7 +12,7 @@ namespace {
 constexpr float kFadeOnAwakeRate = 0.35f;
 }  // namespace
 
-engine::Handle<CamFadeCtrl>& CamFadeCtrl::instance() { return engine::ClassWide<InstanceSlot>(); }
+engine::Handle<CamFadeCtrl>& CamFadeCtrl::instance() { return RegisteredInstance<CamFadeCtrl>(); }
 
 const engine::MethodTable& CamFadeCtrl::Methods() {
   static const engine::MethodTable table = engine::MethodTable()

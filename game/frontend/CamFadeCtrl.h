@@ -27,7 +27,6 @@ class CamFadeCtrl : public engine::Component {
   void StartFadeOut(float m_fadeTime);
 
  private:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<CamFadeCtrl>> {};
   void Begin(FadeWay way, float rate);
 };
 

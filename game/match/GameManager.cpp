@@ -34,7 +34,7 @@ namespace game {
 
 using engine::Vector3;
 
-engine::Handle<GameManager>& GameManager::instance() { return engine::ClassWide<InstanceSlot>(); }
+engine::Handle<GameManager>& GameManager::instance() { return RegisteredInstance<GameManager>(); }
 
 const engine::MethodTable& GameManager::Methods() {
   static const engine::MethodTable table = engine::MethodTable()

@@ -139,7 +139,6 @@ class GameManager : public engine::Component {
   class CPU_Ctrl* Cpu() const;
 
  private:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<GameManager>> {};
   UnitBase* Shooter(int playerNum) const;
   void SetupQuiver();
   engine::Routine CorReloadArrowSpawn();
