@@ -110,7 +110,8 @@ class Component : public Object {
 
 namespace detail {
 // A bit per frame callback that T overrides. `&T::Update` names the nearest class that declares
-// Update, so it is Component's own exactly when no class between overrides it.
+// Update, so it is Component's own exactly when no class between overrides it. (Callbacks are
+// overridden as public members, so that this can name them.)
 template <class T>
 constexpr uint8_t OverriddenFrameCallbacks() {
   auto bit = [](FrameCallback c) { return static_cast<uint8_t>(1u << static_cast<unsigned>(c)); };

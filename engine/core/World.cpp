@@ -128,6 +128,7 @@ void World::Register(Component& c) {
     }
   c.startIndex_ = static_cast<uint32_t>(awaitingStart_.size());
   awaitingStart_.push_back(&c);
+  startsMayBeDue_ = true;
   if (buildDepth_ > 0)
     awaitingAwake_.emplace_back(&c);
   else if (c.gameObject().activeInHierarchy())
@@ -151,6 +152,7 @@ void World::Awaken(Component& c) {
 
 void World::ActivationChanged(GameObject& object, bool nowActive) {
   Scope scope(*this);
+  if (nowActive) startsMayBeDue_ = true;
   std::vector<Handle<Component>> comps;
   for (auto& c : object.components_)
     if (c->isBehaviour()) comps.emplace_back(c.get());
@@ -180,6 +182,7 @@ void World::ActivationChanged(GameObject& object, bool nowActive) {
 
 void World::EnableChanged(Component& c, bool nowEnabled) {
   if (!c.gameObject().activeInHierarchy()) return;
+  if (nowEnabled) startsMayBeDue_ = true;
   if (nowEnabled) {
     if (!c.awoken_) {
       if (buildDepth_ == 0) Awaken(c);
@@ -451,6 +454,10 @@ void World::ForEachOverriding(FrameCallback callback, const char* phase, F&& cal
 }
 
 void World::RunStarts() {
+  // A waiting component becomes due only by coming in, being enabled or being activated; when
+  // none of that happened since the last pass, this one would find nothing.
+  if (!startsMayBeDue_) return;
+  startsMayBeDue_ = false;
   size_t n = awaitingStart_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = awaitingStart_[i];

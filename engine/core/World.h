@@ -236,6 +236,7 @@ class World {
   std::vector<Component*> behaviours_;  // every behaviour in the order it came; null once destroyed
   std::array<std::vector<Component*>, kFrameCallbackCount> frameLists_;  // those that override each
   std::vector<Component*> awaitingStart_;  // in the order they came; null once started or destroyed
+  bool startsMayBeDue_ = false;
   bool behavioursDirty_ = false;
   Scheduler scheduler_;
   std::vector<DelayedDestroy> delayedDestroys_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "Recorder.h"
 #include "engine/core/World.h"
@@ -89,6 +90,43 @@ TEST(WorldFrame, DisabledComponentGetsStartWhenFirstEnabled) {
   world.Step(0.02f);
   EXPECT_EQ(std::count(log.begin(), log.end(), "Start"), 1);
 }
+
+// A component that cannot start yet, under a holder, and the one change that lets it.
+struct WaitCase {
+  const char* name;
+  std::function<void(GameObject& holder, GameObject& object, Component& c)> hold, release;
+};
+
+class WaitingForStart : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(WaitingForStart, StartsInTheFrameAfterTheChangeThatLetsIt) {
+  std::vector<std::string> log;  // outlives the world, whose teardown still reports
+  World world;
+  GameObject& holder = world.CreateObject("holder");
+  GameObject& object = world.CreateObject("object", &holder.transform());
+  auto& rec = object.AddComponent<Recorder>(&log);
+  GetParam().hold(holder, object, rec);
+  for (int i = 0; i < 3; ++i) world.Step(0.02f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Start"), 0);
+  GetParam().release(holder, object, rec);
+  world.Step(0.02f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Start"), 1);
+  world.Step(0.02f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Start"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorldFrame, WaitingForStart,
+    ::testing::Values(
+        WaitCase{"Enabled", [](GameObject&, GameObject&, Component& c) { c.SetEnabled(false); },
+                 [](GameObject&, GameObject&, Component& c) { c.SetEnabled(true); }},
+        WaitCase{"ItsObjectActivated", [](GameObject&, GameObject& o, Component&) { o.SetActive(false); },
+                 [](GameObject&, GameObject& o, Component&) { o.SetActive(true); }},
+        WaitCase{"ItsParentActivated", [](GameObject& h, GameObject&, Component&) { h.SetActive(false); },
+                 [](GameObject& h, GameObject&, Component&) { h.SetActive(true); }},
+        WaitCase{"TakenFromUnderAnInactiveParent", [](GameObject& h, GameObject&, Component&) { h.SetActive(false); },
+                 [](GameObject&, GameObject& o, Component&) { o.transform().SetParent(nullptr); }}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 struct FixedCounter : Component {
   int steps = 0;
