@@ -132,6 +132,34 @@ TEST_F(Routines, DieWithTheirComponent) {
   EXPECT_EQ(world.scheduler().runningRoutineCount(), 0u);
 }
 
+class Ticker : public Component {
+  ENGINE_METHODS()
+ public:
+  explicit Ticker(int* ticks) : ticks_(ticks) {}
+  void Tick() { ++*ticks_; }
+
+ private:
+  int* ticks_;
+};
+
+const MethodTable& Ticker::Methods() {
+  static const MethodTable table = MethodTable().Add("Tick", &Ticker::Tick);
+  return table;
+}
+
+TEST(ScheduledCalls, DieWithTheirComponentAndPassToNoLaterOne) {
+  World world;
+  int ticks = 0;
+  GameObject& go = world.CreateObject("ticker");
+  go.AddComponent<Ticker>(&ticks).InvokeRepeating("Tick", 0.1f, 0.1f);
+  world.Destroy(*go.GetComponent<Ticker>());
+  world.Step(0.02f);
+  auto& next = go.AddComponent<Ticker>(&ticks);  // may well take the old one's place in memory
+  EXPECT_FALSE(next.IsInvoking());
+  for (int i = 0; i < 20; ++i) world.Step(0.02f);
+  EXPECT_EQ(ticks, 0);
+}
+
 TEST_F(Routines, AnInactiveObjectCannotStartOne) {
   go.SetActive(false);
   LogCapture capture;
