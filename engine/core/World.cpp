@@ -21,7 +21,7 @@ World& World::Current() {
 }
 World* World::CurrentOrNull() { return current; }
 
-size_t World::NextClassWideIndex() {
+size_t World::NextTypeNumber() {
   static std::atomic<size_t> next{0};
   return next++;
 }
@@ -64,7 +64,7 @@ World::~World() {
   scheduler_.Clear();
   // Services go in reverse order of creation: later ones may lean on earlier ones.
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
-    for (auto& [type, svc] : services_)
+    for (auto& svc : services_)
       if (svc.get() == *it) {
         svc.reset();
         break;

@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -74,26 +72,27 @@ class World {
 
   template <class T>
   T& Service() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end()) return static_cast<T&>(*it->second);
+    if (T* found = FindService<T>()) return *found;
     Scope scope(*this);
     auto made = std::make_unique<T>(*this);
     T& ref = *made;
     serviceOrder_.push_back(made.get());
-    services_.emplace(std::type_index(typeid(T)), std::move(made));
+    size_t number = TypeNumber<T>();
+    if (number >= services_.size()) services_.resize(number + 1);
+    services_[number] = std::move(made);
     return ref;
   }
   template <class T>
   T* FindService() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    size_t number = TypeNumber<T>();
+    return number < services_.size() ? static_cast<T*>(services_[number].get()) : nullptr;
   }
 
   template <class Field>
   typename Field::Value& ClassWide() {
-    size_t index = ClassWideIndex<Field>();
-    if (index >= classWide_.size()) classWide_.resize(index + 1);
-    auto& slot = classWide_[index];
+    size_t number = TypeNumber<Field>();
+    if (number >= classWide_.size()) classWide_.resize(number + 1);
+    auto& slot = classWide_[number];
     if (!slot) slot = std::make_unique<Box<typename Field::Value>>(Field::Initial());
     return static_cast<Box<typename Field::Value>&>(*slot).value;
   }
@@ -177,13 +176,13 @@ class World {
   friend class Transform;
   friend const ObjectTable& TableOf(const World& world);
 
-  // Every field class gets a number once per process; scene code asks for its fields every frame,
-  // so finding one is an index, not a hash of the type's name.
-  static size_t NextClassWideIndex();
-  template <class Field>
-  static size_t ClassWideIndex() {
-    static const size_t index = NextClassWideIndex();
-    return index;
+  // Every service and class-wide field class gets a number once per process. Scene code asks for
+  // them every frame, so finding one is an index into the world's list, not a hash of a type name.
+  static size_t NextTypeNumber();
+  template <class T>
+  static size_t TypeNumber() {
+    static const size_t number = NextTypeNumber();
+    return number;
   }
   struct BoxBase {
     virtual ~BoxBase() = default;
@@ -241,9 +240,9 @@ class World {
   Scheduler scheduler_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Handle<Object>> pendingDestroy_;
-  std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+  std::vector<std::unique_ptr<WorldService>> services_;  // by TypeNumber
   std::vector<WorldService*> serviceOrder_;
-  std::vector<std::unique_ptr<BoxBase>> classWide_;  // by ClassWideIndex
+  std::vector<std::unique_ptr<BoxBase>> classWide_;     // by TypeNumber
   int64_t fixedSteps_ = 0;
   uint64_t transformClock_ = 0;
   bool inEndOfFrame_ = false;
