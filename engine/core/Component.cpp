@@ -43,7 +43,9 @@ void Component::SetEnabled(bool enabled) {
   world().EnableChanged(*this, enabled);
 }
 
-Coroutine Component::StartCoroutine(Routine routine) { return world().scheduler().StartRoutine(*this, {}, std::move(routine)); }
+Coroutine Component::StartCoroutine(Routine routine) {
+  return world().scheduler().StartRoutine(*this, {}, std::move(routine));
+}
 Coroutine Component::StartCoroutine(std::string name, Routine routine) {
   return world().scheduler().StartRoutine(*this, std::move(name), std::move(routine));
 }
@@ -51,13 +53,17 @@ void Component::StopCoroutine(Coroutine routine) { world().scheduler().StopRouti
 void Component::StopCoroutine(std::string_view name) { world().scheduler().StopRoutines(*this, name); }
 void Component::StopAllCoroutines() { world().scheduler().StopAllRoutines(*this); }
 
-void Component::Invoke(std::string_view method, float seconds) { world().scheduler().ScheduleCall(*this, method, seconds, 0); }
+void Component::Invoke(std::string_view method, float seconds) {
+  world().scheduler().ScheduleCall(*this, method, seconds, 0);
+}
 void Component::InvokeRepeating(std::string_view method, float seconds, float rate) {
   world().scheduler().ScheduleCall(*this, method, seconds, rate);
 }
 void Component::CancelInvoke(std::string_view method) { world().scheduler().CancelCalls(*this, method); }
 void Component::CancelInvoke() { world().scheduler().CancelCalls(*this, {}); }
-bool Component::IsInvoking(std::string_view method) const { return world().scheduler().HasScheduledCall(*this, method); }
+bool Component::IsInvoking(std::string_view method) const {
+  return world().scheduler().HasScheduledCall(*this, method);
+}
 bool Component::IsInvoking() const { return world().scheduler().HasScheduledCall(*this, {}); }
 
 const MethodTable& Component::methods() const {

@@ -66,8 +66,8 @@ class Collider : public Component {
  private:
   friend class detail::Simulation;
   bool isTrigger_ = false;
-  int slot_ = -1;
-  uint64_t changedAt_ = 0;  // the world's transform clock at its last change  // place in the simulation's table while it is in the physics world
+  int slot_ = -1;           // place in the simulation's table while it is in the physics world
+  uint64_t changedAt_ = 0;  // the world's transform clock at its last change
 };
 
 class BoxCollider final : public Collider {
