@@ -1,5 +1,8 @@
-// Cost of one frame of a world full of objects that each answer a frame update and a physics step.
+// Cost of one frame of a world full of objects that each answer a frame update and a physics step,
+// and of tearing a large world down.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "engine/core/World.h"
 
@@ -33,6 +36,25 @@ void BM_WorldFrame(benchmark::State& state) {
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WorldFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Tearing down a world of 100,000 objects: 20,000 roots with four children each, every object
+// with a component. Building it is left out of the timing.
+void BM_WorldTeardown(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<engine::World>();
+    for (int root = 0; root < 20000; ++root) {
+      engine::GameObject& parent = world->CreateObject("root");
+      parent.AddComponent<Spinner>();
+      for (int child = 0; child < 4; ++child)
+        world->CreateObject("child", &parent.transform()).AddComponent<Drifter>();
+    }
+    world->Step(0.02f);
+    state.ResumeTiming();
+    world.reset();
+  }
+}
+BENCHMARK(BM_WorldTeardown)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

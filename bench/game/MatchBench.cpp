@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/World.h"
 #include "engine/platform/PersistentData.h"
 #include "game/autoplay/AutoPlay.h"
 #include "game/content/Content.h"
+#include "game/match/GameManager.h"
 #include "game/persistence/UserData.h"
 
 namespace {
@@ -54,13 +56,35 @@ void BM_AutoplayMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayMatch)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
-void BM_RangeFrame(benchmark::State& state) {
-  engine::World world;
-  Prepare(world);
+// A range thirty seconds into a match: arrows, clocks, the crowd and the computer all at work.
+std::unique_ptr<engine::World> MidMatch() {
+  auto world = std::make_unique<engine::World>();
+  Prepare(*world);
   game::AutoPlayOptions options;
-  options.maxFrames = 1500;  // thirty seconds in: arrows, clocks and the computer all at work
-  game::RunAutoPlay(world, options);
-  for (auto _ : state) world.Step(0.02f);
+  options.maxFrames = 1500;
+  game::RunAutoPlay(*world, options);
+  return world;
+}
+
+bool MatchRunning(engine::World& world) {
+  engine::World::Scope scope(world);
+  auto& gm = game::GameManager::instance();
+  return gm && !gm->isEnd;
+}
+
+// A frame of the range while the match runs. A match lasts some 15,000 frames, fewer than a
+// measurement takes, so once it ends a fresh one takes over, out of the timing.
+void BM_RangeFrame(benchmark::State& state) {
+  auto world = MidMatch();
+  for (auto _ : state) {
+    if (!MatchRunning(*world)) {
+      state.PauseTiming();
+      world.reset();
+      world = MidMatch();
+      state.ResumeTiming();
+    }
+    world->Step(0.02f);
+  }
 }
 BENCHMARK(BM_RangeFrame)->Unit(benchmark::kMicrosecond);
 

@@ -26,6 +26,7 @@ void EndConstructing() {
 
 Component::Component() : gameObject_(constructing.empty() ? nullptr : constructing.back()) {
   if (!gameObject_) throw std::logic_error("components are made with GameObject::AddComponent");
+  objectActive_ = &gameObject_->activeInHierarchy_;
 }
 
 Component::~Component() = default;
@@ -42,24 +43,28 @@ void Component::SetEnabled(bool enabled) {
   world().EnableChanged(*this, enabled);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
-
-Coroutine Component::StartCoroutine(Routine routine) { return world().StartRoutine(*this, {}, std::move(routine)); }
+Coroutine Component::StartCoroutine(Routine routine) {
+  return world().scheduler().StartRoutine(*this, {}, std::move(routine));
+}
 Coroutine Component::StartCoroutine(std::string name, Routine routine) {
-  return world().StartRoutine(*this, std::move(name), std::move(routine));
+  return world().scheduler().StartRoutine(*this, std::move(name), std::move(routine));
 }
-void Component::StopCoroutine(Coroutine routine) { world().StopRoutine(*this, routine); }
-void Component::StopCoroutine(std::string_view name) { world().StopRoutines(*this, name); }
-void Component::StopAllCoroutines() { world().StopAllRoutines(*this); }
+void Component::StopCoroutine(Coroutine routine) { world().scheduler().StopRoutine(*this, routine); }
+void Component::StopCoroutine(std::string_view name) { world().scheduler().StopRoutines(*this, name); }
+void Component::StopAllCoroutines() { world().scheduler().StopAllRoutines(*this); }
 
-void Component::Invoke(std::string_view method, float seconds) { world().ScheduleCall(*this, method, seconds, 0); }
-void Component::InvokeRepeating(std::string_view method, float seconds, float rate) {
-  world().ScheduleCall(*this, method, seconds, rate);
+void Component::Invoke(std::string_view method, float seconds) {
+  world().scheduler().ScheduleCall(*this, method, seconds, 0);
 }
-void Component::CancelInvoke(std::string_view method) { world().CancelCalls(*this, method); }
-void Component::CancelInvoke() { world().CancelCalls(*this, {}); }
-bool Component::IsInvoking(std::string_view method) const { return world().HasScheduledCall(*this, method); }
-bool Component::IsInvoking() const { return world().HasScheduledCall(*this, {}); }
+void Component::InvokeRepeating(std::string_view method, float seconds, float rate) {
+  world().scheduler().ScheduleCall(*this, method, seconds, rate);
+}
+void Component::CancelInvoke(std::string_view method) { world().scheduler().CancelCalls(*this, method); }
+void Component::CancelInvoke() { world().scheduler().CancelCalls(*this, {}); }
+bool Component::IsInvoking(std::string_view method) const {
+  return world().scheduler().HasScheduledCall(*this, method);
+}
+bool Component::IsInvoking() const { return world().scheduler().HasScheduledCall(*this, {}); }
 
 const MethodTable& Component::methods() const {
   static const MethodTable none;

@@ -1,8 +1,11 @@
 #pragma once
 // The base of everything attached to a scene object. The world calls the virtual callbacks;
 // a component overrides the ones it answers.
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -20,6 +23,11 @@ class Time;
 struct Collision;
 class ObjectTemplate;
 
+// The per-frame callbacks the world keeps a list for: only components whose class overrides one
+// are visited for it.
+enum class FrameCallback : uint8_t { FixedUpdate, Update, LateUpdate, OnGUI };
+inline constexpr size_t kFrameCallbackCount = 4;
+
 class Component : public Object {
  public:
   ~Component() override;
@@ -32,7 +40,7 @@ class Component : public Object {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const { return enabled_ && *objectActive_; }
 
   template <class T> T* GetComponent() const;
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -85,12 +93,37 @@ class Component : public Object {
  private:
   friend class World;
   friend class GameObject;
+  friend class Scheduler;
   GameObject* gameObject_;
+  const bool* objectActive_;  // its object's active-in-hierarchy flag, read on every callback
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
-  size_t behaviourIndex_ = 0;   // place in the world's callback list
+  uint8_t frameCallbacks_ = 0;  // a bit per FrameCallback its class overrides
+  size_t behaviourIndex_ = 0;   // place in the world's list of every behaviour
+  std::array<uint32_t, kFrameCallbackCount> callbackIndex_{};  // places in the per-callback lists
+  uint32_t startIndex_ = 0;     // place in the world's list of those waiting for Start
+  uint32_t routineCount_ = 0;   // its live routines, so that stopping none costs nothing
+  uint32_t callCount_ = 0;      // its pending scheduled calls, likewise
 };
+
+namespace detail {
+// A bit per frame callback that T overrides. `&T::Update` names the nearest class that declares
+// Update, so it is Component's own exactly when no class between overrides it. (Callbacks are
+// overridden as public members, so that this can name them.)
+template <class T>
+constexpr uint8_t OverriddenFrameCallbacks() {
+  auto bit = [](FrameCallback c) { return static_cast<uint8_t>(1u << static_cast<unsigned>(c)); };
+  uint8_t mask = 0;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>)
+    mask |= bit(FrameCallback::FixedUpdate);
+  if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) mask |= bit(FrameCallback::Update);
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
+    mask |= bit(FrameCallback::LateUpdate);
+  if constexpr (!std::is_same_v<decltype(&T::OnGUI), decltype(&Component::OnGUI)>) mask |= bit(FrameCallback::OnGUI);
+  return mask;
+}
+}  // namespace detail
 
 }  // namespace engine

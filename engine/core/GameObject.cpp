@@ -29,8 +29,9 @@ void GameObject::SetActive(bool active) {
   if (before != after) world().ActivationChanged(*this, after);
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> component) {
+Component& GameObject::Attach(std::unique_ptr<Component> component, uint8_t frameCallbacks) {
   Component& c = *component;
+  c.frameCallbacks_ = frameCallbacks;
   components_.push_back(std::move(component));
   world().Register(c);
   return c;

@@ -66,8 +66,9 @@ class GameObject final : public Object {
   friend class World;
   friend class Scene;
   friend class Transform;
+  friend class Component;
   GameObject(std::string name, Scene& scene);
-  Component& Attach(std::unique_ptr<Component> component);
+  Component& Attach(std::unique_ptr<Component> component, uint8_t frameCallbacks);
   // Recomputes the cached flag of this object and everything under it.
   void RefreshActiveInHierarchy();
 
@@ -78,6 +79,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   Scene* scene_;
+  size_t sceneIndex_ = 0;  // place in its scene's list
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };
@@ -100,7 +102,7 @@ T& GameObject::AddComponent(A&&... args) {
     throw;
   }
   detail::EndConstructing();
-  return static_cast<T&>(Attach(std::move(made)));
+  return static_cast<T&>(Attach(std::move(made), detail::OverriddenFrameCallbacks<T>()));
 }
 
 template <class T>

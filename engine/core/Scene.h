@@ -21,16 +21,23 @@ class Scene {
   int buildIndex() const { return buildIndex_; }
   bool isLoaded() const { return loaded_; }
   std::vector<GameObject*> GetRootGameObjects() const;
+  // Every object in the order it came in. An object destroyed or moved out leaves a null hole
+  // until the world's end-of-frame pass closes the holes, so that removing many is linear.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
 
  private:
   friend class World;
   friend class SceneManager;
+  void Adopt(std::unique_ptr<GameObject> object);
+  std::unique_ptr<GameObject> Release(GameObject& object);
+  void CloseHoles();
+
   World* world_;
   std::string name_;
   int buildIndex_;
   bool loaded_ = false;
-  std::vector<std::unique_ptr<GameObject>> objects_;  // every object, parents before children
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  size_t holes_ = 0;
 };
 
 }  // namespace engine

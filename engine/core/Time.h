@@ -25,6 +25,8 @@ class Time {
   float time() const { return static_cast<float>(timeAsDouble()); }
   double timeAsDouble() const { return ToSeconds(nowNanos()); }
   int64_t nowNanos() const { return inFixedStep_ ? fixedNanos_ : timeNanos_; }
+  // The frame's scaled clock, also inside a physics step.
+  int64_t frameNanos() const { return timeNanos_; }
   float unscaledTime() const { return static_cast<float>(ToSeconds(unscaledNanos_)); }
   double unscaledTimeAsDouble() const { return ToSeconds(unscaledNanos_); }
   int64_t unscaledNanos() const { return unscaledNanos_; }

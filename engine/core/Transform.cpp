@@ -25,12 +25,16 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::setPosition(const Vector3& p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::setPosition(const Vector3& p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  Touch();
+}
 
 Quaternion Transform::rotation() const { return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_; }
 
 void Transform::setRotation(const Quaternion& q) {
   localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+  Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -60,6 +64,14 @@ void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
   Vector3 d = worldPoint - position();
   if (d.sqrMagnitude() > 1e-12f) setRotation(Quaternion::LookRotation(d, worldUp));
+}
+
+void Transform::Touch() { changedAt_ = world().TickTransformClock(); }
+
+bool Transform::ChangedSince(uint64_t stamp) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t->changedAt_ > stamp) return true;
+  return false;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -103,6 +115,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     setRotation(q);
     localScale_ = parent_ ? Vector3::Scale(s, InverseScale(parent_->lossyScale())) : s;
   }
+  Touch();
   go.RefreshActiveInHierarchy();
   bool nowActive = go.activeInHierarchy();
   if (wasActive != nowActive) world().ActivationChanged(go, nowActive);

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,13 +15,25 @@ class Transform final : public Component {
   bool isBehaviour() const override { return false; }
 
   Vector3 localPosition() const { return localPosition_; }
-  void setLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void setLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Touch();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void setLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(const Quaternion& q) {
+    localRotation_ = q.normalized();
+    Touch();
+  }
   Vector3 localScale() const { return localScale_; }
-  void setLocalScale(const Vector3& s) { localScale_ = s; }
+  void setLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Touch();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+  void setLocalEulerAngles(const Vector3& e) {
+    localRotation_ = Quaternion::Euler(e);
+    Touch();
+  }
 
   Vector3 position() const;
   void setPosition(const Vector3& p);
@@ -59,11 +72,16 @@ class Transform final : public Component {
   // Finds a descendant by a path of child names, "BOW/AimingPoint"; inactive children count.
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& ancestor) const;
+  // Whether its pose in the world may have changed since the world's transform clock read `stamp`:
+  // it or one of its parents was moved, turned, scaled or re-parented after that.
+  bool ChangedSince(uint64_t stamp) const;
 
  private:
   friend class GameObject;
   friend class World;
   void DetachFromParent();
+  void Touch();
+  uint64_t changedAt_ = 0;  // the world's transform clock at its last change
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};

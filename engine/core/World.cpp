@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -12,17 +13,6 @@ namespace {
 thread_local World* current = nullptr;
 }  // namespace
 
-struct World::RoutineEntry {
-  Handle<Component> owner;
-  const Component* ownerKey;  // identity only, never dereferenced
-  std::string name;
-  uint64_t id;
-  Routine::Handle root;
-  RoutineState state;
-  bool running = false;
-  bool dead = false;
-};
-
 // ---- scopes -------------------------------------------------------------------------------
 
 World& World::Current() {
@@ -30,6 +20,11 @@ World& World::Current() {
   return *current;
 }
 World* World::CurrentOrNull() { return current; }
+
+size_t World::NextTypeNumber() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 World* World::MakeCurrent(World* world) { return std::exchange(current, world); }
 
 World::Scope::Scope(World& world) : previous_(MakeCurrent(&world)) {}
@@ -49,7 +44,7 @@ World::BuildScope::~BuildScope() {
 
 // ---- construction -------------------------------------------------------------------------
 
-World::World(std::string name) : name_(std::move(name)), scenes_(*this) {
+World::World(std::string name) : name_(std::move(name)), scenes_(*this), scheduler_(*this) {
   Scope scope(*this);
   persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
   persistent_->loaded_ = true;
@@ -66,12 +61,10 @@ World::~World() {
   for (auto& s : loaded_) all.push_back(s.get());
   for (Scene* s : all) UnloadScene(*s);
   UnloadScene(*persistent_);
-  for (auto& r : routines_)
-    if (r->root) r->root.destroy();
-  routines_.clear();
+  scheduler_.Clear();
   // Services go in reverse order of creation: later ones may lean on earlier ones.
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
-    for (auto& [type, svc] : services_)
+    for (auto& svc : services_)
       if (svc.get() == *it) {
         svc.reset();
         break;
@@ -92,7 +85,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
   Scene& scene = SceneForNewObject(parent);
   std::unique_ptr<GameObject> made(new GameObject(std::move(name), scene));
   GameObject& go = *made;
-  scene.objects_.push_back(std::move(made));
+  scene.Adopt(std::move(made));
   if (parent) go.transform().SetParent(parent, false);
   return go;
 }
@@ -128,6 +121,14 @@ void World::Register(Component& c) {
   }
   c.behaviourIndex_ = behaviours_.size();
   behaviours_.push_back(&c);
+  for (size_t k = 0; k < kFrameCallbackCount; ++k)
+    if (c.frameCallbacks_ & (1u << k)) {
+      c.callbackIndex_[k] = static_cast<uint32_t>(frameLists_[k].size());
+      frameLists_[k].push_back(&c);
+    }
+  c.startIndex_ = static_cast<uint32_t>(awaitingStart_.size());
+  awaitingStart_.push_back(&c);
+  startsMayBeDue_ = true;
   if (buildDepth_ > 0)
     awaitingAwake_.emplace_back(&c);
   else if (c.gameObject().activeInHierarchy())
@@ -151,6 +152,7 @@ void World::Awaken(Component& c) {
 
 void World::ActivationChanged(GameObject& object, bool nowActive) {
   Scope scope(*this);
+  if (nowActive) startsMayBeDue_ = true;
   std::vector<Handle<Component>> comps;
   for (auto& c : object.components_)
     if (c->isBehaviour()) comps.emplace_back(c.get());
@@ -170,7 +172,7 @@ void World::ActivationChanged(GameObject& object, bool nowActive) {
         Guard(*c, "OnDisable", [&] { c->OnDisable(); });
       }
       // A deactivated object's routines end; a disabled component's do not.
-      StopAllRoutines(*c);
+      scheduler_.StopAllRoutines(*c);
     }
   }
   std::vector<Handle<Transform>> children(object.transform().children().begin(), object.transform().children().end());
@@ -180,6 +182,7 @@ void World::ActivationChanged(GameObject& object, bool nowActive) {
 
 void World::EnableChanged(Component& c, bool nowEnabled) {
   if (!c.gameObject().activeInHierarchy()) return;
+  if (nowEnabled) startsMayBeDue_ = true;
   if (nowEnabled) {
     if (!c.awoken_) {
       if (buildDepth_ == 0) Awaken(c);
@@ -259,8 +262,8 @@ void World::DestroyNow(GameObject& root) {
         c->enabledCalled_ = false;
         Guard(*c, "OnDisable", [&] { c->OnDisable(); });
       }
-      StopAllRoutines(*c);
-      CancelCalls(*c, {});
+      scheduler_.StopAllRoutines(*c);
+      scheduler_.CancelCalls(*c, {});
     }
   for (auto& h : handles)
     if (GameObject* g = h.get())
@@ -270,11 +273,8 @@ void World::DestroyNow(GameObject& root) {
     GameObject* g = h.get();
     if (!g) continue;
     for (auto& c : g->components_) {
-      StopAllRoutines(*c);  // OnDestroy may have started one
-      if (c->isBehaviour()) {
-        behaviours_[c->behaviourIndex_] = nullptr;
-        behavioursDirty_ = true;
-      }
+      scheduler_.StopAllRoutines(*c);  // OnDestroy may have started one
+      if (c->isBehaviour()) Unlist(*c);
     }
   }
   root.transform().DetachFromParent();
@@ -283,9 +283,7 @@ void World::DestroyNow(GameObject& root) {
     if (!g) continue;
     g->transform().children_.clear();
     g->transform().parent_ = nullptr;
-    auto& objs = g->scene_->objects_;
-    auto it = std::find_if(objs.begin(), objs.end(), [g](const auto& p) { return p.get() == g; });
-    if (it != objs.end()) objs.erase(it);
+    g->scene_->Release(*g);
   }
 }
 
@@ -296,22 +294,38 @@ void World::DestroyComponentNow(Component& c) {
     c.enabledCalled_ = false;
     Guard(c, "OnDisable", [&] { c.OnDisable(); });
   }
-  StopAllRoutines(c);
-  CancelCalls(c, {});
+  scheduler_.StopAllRoutines(c);
+  scheduler_.CancelCalls(c, {});
   if (c.awoken_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
   if (!h) return;
-  StopAllRoutines(c);
-  behaviours_[c.behaviourIndex_] = nullptr;
-  behavioursDirty_ = true;
+  scheduler_.StopAllRoutines(c);
+  Unlist(c);
   auto& comps = c.gameObject().components_;
   auto it = std::find_if(comps.begin(), comps.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != comps.end()) comps.erase(it);
 }
 
-void World::CompactBehaviours() {
+void World::Unlist(Component& c) {
+  behaviours_[c.behaviourIndex_] = nullptr;
+  for (size_t k = 0; k < kFrameCallbackCount; ++k)
+    if (c.frameCallbacks_ & (1u << k)) frameLists_[k][c.callbackIndex_[k]] = nullptr;
+  if (!c.started_) awaitingStart_[c.startIndex_] = nullptr;
+  behavioursDirty_ = true;
+}
+
+void World::CloseHoles() {
+  for (auto& s : loaded_) s->CloseHoles();
+  persistent_->CloseHoles();
   if (!behavioursDirty_) return;
   std::erase(behaviours_, nullptr);
   for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
+  for (size_t k = 0; k < kFrameCallbackCount; ++k) {
+    auto& list = frameLists_[k];
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->callbackIndex_[k] = static_cast<uint32_t>(i);
+  }
+  std::erase(awaitingStart_, nullptr);
+  for (size_t i = 0; i < awaitingStart_.size(); ++i) awaitingStart_[i]->startIndex_ = static_cast<uint32_t>(i);
   behavioursDirty_ = false;
 }
 
@@ -321,13 +335,14 @@ void World::UnloadScene(Scene& scene) {
   for (auto& h : roots)
     if (GameObject* root = h.get()) DestroyNow(*root);
   scene.objects_.clear();
+  scene.holes_ = 0;
   scene.loaded_ = false;
   if (&scene == persistent_.get()) return;
   std::string name = scene.name();
   if (active_ == &scene) active_ = nullptr;
   std::erase_if(loaded_, [&](const auto& s) { return s.get() == &scene; });
   if (!active_ && !loaded_.empty()) active_ = loaded_.front().get();
-  if (!inFrame_) CompactBehaviours();
+  if (!inFrame_) CloseHoles();
 }
 
 void World::EnsureActiveScene() {
@@ -346,13 +361,7 @@ void World::DontDestroyOnLoad(GameObject& object) {
 
 void World::MoveToScene(GameObject& object, Scene& scene) {
   if (object.scene_ == &scene) return;
-  auto& from = object.scene_->objects_;
-  auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &object; });
-  if (it != from.end()) {
-    scene.objects_.push_back(std::move(*it));
-    from.erase(it);
-  }
-  object.scene_ = &scene;
+  scene.Adopt(object.scene_->Release(object));
   for (Transform* child : object.transform().children()) MoveToScene(child->gameObject(), scene);
 }
 
@@ -363,9 +372,9 @@ template <class F>
 GameObject* FirstObject(const std::vector<std::unique_ptr<Scene>>& loaded, const Scene& persistent, F&& pred) {
   for (auto& s : loaded)
     for (auto& o : s->objects())
-      if (pred(*o)) return o.get();
+      if (o && pred(*o)) return o.get();
   for (auto& o : persistent.objects())
-    if (pred(*o)) return o.get();
+    if (o && pred(*o)) return o.get();
   return nullptr;
 }
 }  // namespace
@@ -430,189 +439,46 @@ void World::Quit() {
       Guard(*c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
 }
 
-// ---- routines -----------------------------------------------------------------------------
-
-Coroutine World::StartRoutine(Component& owner, std::string name, Routine routine) {
-  if (!routine.valid()) return {};
-  if (!owner.gameObject().activeInHierarchy()) {
-    Log::Errorf("Routine {} cannot start: \"{}\" is inactive", name.empty() ? "(unnamed)" : name, owner.name());
-    return {};
-  }
-  auto entry = std::make_unique<RoutineEntry>();
-  entry->owner = Handle<Component>(&owner);
-  entry->ownerKey = &owner;
-  entry->name = std::move(name);
-  entry->id = nextRoutineId_++;
-  entry->root = routine.release();
-  entry->state.world = this;
-  entry->root.promise().state = &entry->state;
-  entry->state.current = entry->root;
-  RoutineEntry& ref = *entry;
-  routines_.push_back(std::move(entry));
-  Coroutine handle{ref.id};
-  Resume(ref);
-  return handle;
-}
-
-void World::Resume(RoutineEntry& e) {
-  Scope scope(*this);
-  e.running = true;
-  e.state.wake = {};
-  e.state.current.resume();
-  e.running = false;
-  if (e.state.done && e.state.error) {
-    try {
-      std::rethrow_exception(e.state.error);
-    } catch (const std::exception& ex) {
-      Log::Errorf("Exception in routine {} of \"{}\": {}", e.name.empty() ? "(unnamed)" : e.name,
-                  e.owner ? e.owner->name() : "?", ex.what());
-    } catch (...) {
-      Log::Errorf("Unknown exception in routine {}", e.name);
-    }
-  }
-  if (e.state.done || e.dead) Kill(e);
-}
-
-void World::Kill(RoutineEntry& e) {
-  e.dead = true;
-  if (e.running) return;  // ends when it next suspends
-  if (e.root) {
-    e.root.destroy();
-    e.root = {};
-  }
-}
-
-void World::StopRoutine(const Component& owner, Coroutine routine) {
-  for (auto& e : routines_)
-    if (e->ownerKey == &owner && e->id == routine.id && !e->dead) Kill(*e);
-}
-
-void World::StopRoutines(const Component& owner, std::string_view name) {
-  for (auto& e : routines_)
-    if (e->ownerKey == &owner && e->name == name && !e->dead) Kill(*e);
-}
-
-void World::StopAllRoutines(const Component& owner) {
-  for (auto& e : routines_)
-    if (e->ownerKey == &owner && !e->dead) Kill(*e);
-}
-
-size_t World::runningRoutineCount() const {
-  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& e) { return !e->dead; }));
-}
-
-bool World::Due(const RoutineEntry& e, WakeCondition::Kind phase) const {
-  const WakeCondition& w = e.state.wake;
-  int64_t frame = time_.frameCount_;
-  using K = WakeCondition::Kind;
-  if (phase == K::FixedStep) return w.kind == K::FixedStep && fixedSteps_ > w.afterFrame;
-  if (phase == K::EndOfFrame) return w.kind == K::EndOfFrame && frame > w.afterFrame;
-  if (frame <= w.afterFrame) return false;
-  switch (w.kind) {
-    case K::NextFrame: return true;
-    case K::ScaledTime: return time_.timeNanos_ >= w.at;
-    case K::RealTime: return time_.unscaledNanos_ >= w.at;
-    case K::Predicate: return w.predicate();
-    case K::Operation: return w.operation->isDone();
-    default: return false;
-  }
-}
-
-void World::ResumeRoutines(WakeCondition::Kind phase) {
-  size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
-    RoutineEntry& e = *routines_[i];
-    if (e.dead) continue;
-    if (!e.owner) {
-      Kill(e);
-      continue;
-    }
-    bool due = false;
-    try {
-      due = Due(e, phase);
-    } catch (const std::exception& ex) {
-      Log::Errorf("Exception in the wait of routine {} of \"{}\": {}", e.name, e.owner->name(), ex.what());
-      Kill(e);
-      continue;
-    }
-    if (due) Resume(e);
-  }
-  std::erase_if(routines_, [](const auto& e) { return e->dead && !e->root; });
-}
-
-// ---- scheduled calls ----------------------------------------------------------------------
-
-void World::ScheduleCall(Component& owner, std::string_view method, float seconds, float repeatRate) {
-  if (!owner.methods().Find(method)) {
-    Log::Errorf("Invoke: \"{}\" on \"{}\" is not a method that may be called by name", method, owner.name());
-    return;
-  }
-  calls_.push_back({Handle<Component>(&owner), &owner, std::string(method),
-                    time_.nowNanos() + Time::ToNanos(std::max(0.0f, seconds)),
-                    repeatRate > 0 ? Time::ToNanos(repeatRate) : 0, false});
-}
-
-void World::CancelCalls(const Component& owner, std::string_view method) {
-  for (auto& c : calls_)
-    if (c.ownerKey == &owner && (method.empty() || c.method == method)) c.cancelled = true;
-}
-
-bool World::HasScheduledCall(const Component& owner, std::string_view method) const {
-  return std::any_of(calls_.begin(), calls_.end(), [&](const ScheduledCall& c) {
-    return !c.cancelled && c.ownerKey == &owner && c.owner && (method.empty() || c.method == method);
-  });
-}
-
-void World::RunScheduledCalls() {
-  size_t n = calls_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (calls_[i].cancelled) continue;
-    Component* owner = calls_[i].owner.get();
-    if (!owner) {
-      calls_[i].cancelled = true;
-      continue;
-    }
-    if (time_.timeNanos_ < calls_[i].due) continue;
-    std::string method = calls_[i].method;
-    if (calls_[i].repeat > 0)
-      calls_[i].due += calls_[i].repeat;
-    else
-      calls_[i].cancelled = true;
-    Guard(*owner, method.c_str(), [&] { owner->CallByName(method, {}, "Invoke"); });
-  }
-  std::erase_if(calls_, [](const ScheduledCall& c) { return c.cancelled; });
-}
-
 // ---- the frame ----------------------------------------------------------------------------
 
 template <class F>
-void World::ForEachBehaviour(const char* phase, F&& call) {
-  size_t n = behaviours_.size();
+void World::ForEachOverriding(FrameCallback callback, const char* phase, F&& call) {
+  // By index and up to the length it had: a callback may add components, which wait for the next pass.
+  auto& list = frameLists_[static_cast<size_t>(callback)];
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
+    Component* c = list[i];
     if (!c || c->destroyPending() || !c->isActiveAndEnabled()) continue;
     SafeCall(*c, phase, [&] { call(*c); });
   }
 }
 
 void World::RunStarts() {
-  ForEachBehaviour("Start", [](Component& c) {
-    if (c.started_) return;
-    c.started_ = true;
-    c.Start();
-  });
+  // A waiting component becomes due only by coming in, being enabled or being activated; when
+  // none of that happened since the last pass, this one would find nothing.
+  if (!startsMayBeDue_) return;
+  startsMayBeDue_ = false;
+  size_t n = awaitingStart_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = awaitingStart_[i];
+    if (!c || c->destroyPending() || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    awaitingStart_[i] = nullptr;
+    behavioursDirty_ = true;
+    SafeCall(*c, "Start", [&] { c->Start(); });
+  }
 }
 
 void World::FixedStep() {
   time_.fixedNanos_ += time_.fixedDeltaNanos_;
   time_.inFixedStep_ = true;
   ++fixedSteps_;
-  ForEachBehaviour("FixedUpdate", [](Component& c) {
+  ForEachOverriding(FrameCallback::FixedUpdate, "FixedUpdate", [](Component& c) {
     if (c.started_) c.FixedUpdate();
   });
   // By index: a hook may create a new service.
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->AfterFixedUpdate();
-  ResumeRoutines(WakeCondition::Kind::FixedStep);
+  scheduler_.ResumeRoutines(WakeCondition::Kind::FixedStep);
   time_.inFixedStep_ = false;
 }
 
@@ -633,19 +499,19 @@ void World::Step(float frameSeconds) {
   RunStarts();
   while (time_.fixedNanos_ + time_.fixedDeltaNanos_ <= time_.timeNanos_) FixedStep();
   RunStarts();
-  ForEachBehaviour("Update", [](Component& c) { c.Update(); });
-  ResumeRoutines(WakeCondition::Kind::None);
-  RunScheduledCalls();
-  ForEachBehaviour("LateUpdate", [](Component& c) { c.LateUpdate(); });
-  ForEachBehaviour("OnGUI", [](Component& c) { c.OnGUI(); });
+  ForEachOverriding(FrameCallback::Update, "Update", [](Component& c) { c.Update(); });
+  scheduler_.ResumeRoutines(WakeCondition::Kind::None);
+  scheduler_.RunScheduledCalls();
+  ForEachOverriding(FrameCallback::LateUpdate, "LateUpdate", [](Component& c) { c.LateUpdate(); });
+  ForEachOverriding(FrameCallback::OnGUI, "OnGUI", [](Component& c) { c.OnGUI(); });
   inEndOfFrame_ = true;
-  ResumeRoutines(WakeCondition::Kind::EndOfFrame);
+  scheduler_.ResumeRoutines(WakeCondition::Kind::EndOfFrame);
   inEndOfFrame_ = false;
   DestroyPending();
   inFrame_ = false;
   scenes_.FinishFrame();
   DestroyPending();
-  CompactBehaviours();
+  CloseHoles();
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->EndFrame();
 }
 

@@ -2,12 +2,11 @@
 // Everything one headset has: its scenes and objects, its clock, its services (input, physics,
 // audio, the network client) and the class-wide fields of the game's classes. Two worlds in one
 // process share nothing; tests step them in turn.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -16,6 +15,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -72,24 +72,27 @@ class World {
 
   template <class T>
   T& Service() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end()) return static_cast<T&>(*it->second);
+    if (T* found = FindService<T>()) return *found;
     Scope scope(*this);
     auto made = std::make_unique<T>(*this);
     T& ref = *made;
     serviceOrder_.push_back(made.get());
-    services_.emplace(std::type_index(typeid(T)), std::move(made));
+    size_t number = TypeNumber<T>();
+    if (number >= services_.size()) services_.resize(number + 1);
+    services_[number] = std::move(made);
     return ref;
   }
   template <class T>
   T* FindService() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    size_t number = TypeNumber<T>();
+    return number < services_.size() ? static_cast<T*>(services_[number].get()) : nullptr;
   }
 
   template <class Field>
   typename Field::Value& ClassWide() {
-    auto& slot = classWide_[std::type_index(typeid(Field))];
+    size_t number = TypeNumber<Field>();
+    if (number >= classWide_.size()) classWide_.resize(number + 1);
+    auto& slot = classWide_[number];
     if (!slot) slot = std::make_unique<Box<typename Field::Value>>(Field::Initial());
     return static_cast<Box<typename Field::Value>&>(*slot).value;
   }
@@ -140,14 +143,8 @@ class World {
   bool quitRequested() const { return quitRequested_; }
 
   // Routines and scheduled calls; components reach these through their own members.
-  Coroutine StartRoutine(Component& owner, std::string name, Routine routine);
-  void StopRoutine(const Component& owner, Coroutine routine);
-  void StopRoutines(const Component& owner, std::string_view name);
-  void StopAllRoutines(const Component& owner);
-  size_t runningRoutineCount() const;
-  void ScheduleCall(Component& owner, std::string_view method, float seconds, float repeatRate);
-  void CancelCalls(const Component& owner, std::string_view method);  // empty name: all
-  bool HasScheduledCall(const Component& owner, std::string_view method) const;
+  Scheduler& scheduler() { return scheduler_; }
+  const Scheduler& scheduler() const { return scheduler_; }
 
   // Building scenes and templates: Awake and OnEnable wait until the outermost build ends.
   class BuildScope {
@@ -162,6 +159,11 @@ class World {
     Scope current_;
   };
 
+  // Counts changes to transforms (and to what hangs on them), so that the physics re-reads only
+  // what moved since it last looked.
+  uint64_t transformClock() const { return transformClock_; }
+  uint64_t TickTransformClock() { return ++transformClock_; }
+
   size_t objectCount() const { return table_.liveCount(); }
   int64_t fixedStepCount() const { return fixedSteps_; }
   bool inEndOfFramePass() const { return inEndOfFrame_; }
@@ -174,6 +176,14 @@ class World {
   friend class Transform;
   friend const ObjectTable& TableOf(const World& world);
 
+  // Every service and class-wide field class gets a number once per process. Scene code asks for
+  // them every frame, so finding one is an index into the world's list, not a hash of a type name.
+  static size_t NextTypeNumber();
+  template <class T>
+  static size_t TypeNumber() {
+    static const size_t number = NextTypeNumber();
+    return number;
+  }
   struct BoxBase {
     virtual ~BoxBase() = default;
   };
@@ -181,15 +191,6 @@ class World {
   struct Box final : BoxBase {
     explicit Box(V v) : value(std::move(v)) {}
     V value;
-  };
-  struct RoutineEntry;
-  struct ScheduledCall {
-    Handle<Component> owner;
-    const Component* ownerKey;  // identity only
-    std::string method;
-    int64_t due;     // scaled nanoseconds
-    int64_t repeat;  // 0: once
-    bool cancelled;
   };
   struct DelayedDestroy {
     Handle<Object> target;
@@ -199,15 +200,12 @@ class World {
   // Frame phases.
   void RunStarts();
   template <class F>
-  void ForEachBehaviour(const char* phase, F&& call);
+  void ForEachOverriding(FrameCallback callback, const char* phase, F&& call);
   void FixedStep();
-  void ResumeRoutines(WakeCondition::Kind phase);
-  bool Due(const RoutineEntry& e, WakeCondition::Kind phase) const;
-  void Resume(RoutineEntry& e);
-  void Kill(RoutineEntry& e);
-  void RunScheduledCalls();
   void DestroyPending();
-  void CompactBehaviours();
+  void Unlist(Component& component);
+  // Closes the holes that destroyed and moved objects left in the lists.
+  void CloseHoles();
 
   // Lifecycle plumbing.
   void Register(Component& component);
@@ -234,17 +232,19 @@ class World {
   Scene* building_ = nullptr;
   int buildDepth_ = 0;
   std::vector<Handle<Component>> awaitingAwake_;
-  std::vector<Component*> behaviours_;
+  std::vector<Component*> behaviours_;  // every behaviour in the order it came; null once destroyed
+  std::array<std::vector<Component*>, kFrameCallbackCount> frameLists_;  // those that override each
+  std::vector<Component*> awaitingStart_;  // in the order they came; null once started or destroyed
+  bool startsMayBeDue_ = false;
   bool behavioursDirty_ = false;
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  uint64_t nextRoutineId_ = 1;
-  std::vector<ScheduledCall> calls_;
+  Scheduler scheduler_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Handle<Object>> pendingDestroy_;
-  std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
+  std::vector<std::unique_ptr<WorldService>> services_;  // by TypeNumber
   std::vector<WorldService*> serviceOrder_;
-  std::unordered_map<std::type_index, std::unique_ptr<BoxBase>> classWide_;
+  std::vector<std::unique_ptr<BoxBase>> classWide_;     // by TypeNumber
   int64_t fixedSteps_ = 0;
+  uint64_t transformClock_ = 0;
   bool inEndOfFrame_ = false;
   bool inFrame_ = false;
   bool paused_ = false;

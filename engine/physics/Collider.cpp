@@ -32,6 +32,8 @@ void Collider::OnDisable() {
   if (auto* physics = world().FindService<PhysicsWorld>()) physics->simulation().Remove(*this);
 }
 
+void Collider::ShapeChanged() { changedAt_ = world().TickTransformClock(); }
+
 Rigidbody* Collider::attachedRigidbody() const {
   for (const Transform* t = &transform(); t; t = t->parent())
     for (const auto& c : t->gameObject().components())
@@ -63,6 +65,7 @@ void CapsuleCollider::setDirection(int axis) {
     return;
   }
   direction_ = axis;
+  ShapeChanged();
 }
 
 detail::ShapeDesc CapsuleCollider::shapeDesc() const {

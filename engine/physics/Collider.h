@@ -43,7 +43,10 @@ class Collider : public Component {
 
   // A trigger reports overlaps (OnTriggerEnter/Exit) and stops nothing.
   bool isTrigger() const { return isTrigger_; }
-  void setIsTrigger(bool trigger) { isTrigger_ = trigger; }
+  void setIsTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    ShapeChanged();
+  }
 
   // The body this collider moves with: the nearest enabled Rigidbody on its object or above.
   Rigidbody* attachedRigidbody() const;
@@ -57,19 +60,28 @@ class Collider : public Component {
 
  protected:
   Collider() = default;
+  // Its shape or kind changed: the physics places it again.
+  void ShapeChanged();
 
  private:
   friend class detail::Simulation;
   bool isTrigger_ = false;
-  int slot_ = -1;  // place in the simulation's table while it is in the physics world
+  int slot_ = -1;           // place in the simulation's table while it is in the physics world
+  uint64_t changedAt_ = 0;  // the world's transform clock at its last change
 };
 
 class BoxCollider final : public Collider {
  public:
   Vector3 center() const { return center_; }
-  void setCenter(const Vector3& c) { center_ = c; }
+  void setCenter(const Vector3& c) {
+    center_ = c;
+    ShapeChanged();
+  }
   Vector3 size() const { return size_; }
-  void setSize(const Vector3& s) { size_ = s; }
+  void setSize(const Vector3& s) {
+    size_ = s;
+    ShapeChanged();
+  }
   detail::ShapeDesc shapeDesc() const override;
 
  private:
@@ -80,9 +92,15 @@ class BoxCollider final : public Collider {
 class SphereCollider final : public Collider {
  public:
   Vector3 center() const { return center_; }
-  void setCenter(const Vector3& c) { center_ = c; }
+  void setCenter(const Vector3& c) {
+    center_ = c;
+    ShapeChanged();
+  }
   float radius() const { return radius_; }
-  void setRadius(float r) { radius_ = r; }
+  void setRadius(float r) {
+    radius_ = r;
+    ShapeChanged();
+  }
   detail::ShapeDesc shapeDesc() const override;
 
  private:
@@ -94,11 +112,20 @@ class SphereCollider final : public Collider {
 class CapsuleCollider final : public Collider {
  public:
   Vector3 center() const { return center_; }
-  void setCenter(const Vector3& c) { center_ = c; }
+  void setCenter(const Vector3& c) {
+    center_ = c;
+    ShapeChanged();
+  }
   float radius() const { return radius_; }
-  void setRadius(float r) { radius_ = r; }
+  void setRadius(float r) {
+    radius_ = r;
+    ShapeChanged();
+  }
   float height() const { return height_; }
-  void setHeight(float h) { height_ = h; }
+  void setHeight(float h) {
+    height_ = h;
+    ShapeChanged();
+  }
   int direction() const { return direction_; }
   void setDirection(int axis);
   detail::ShapeDesc shapeDesc() const override;

@@ -21,9 +21,10 @@ void GpuMesh::Upload(const Mesh& mesh) {
   std::vector<float> data;
   data.reserve(mesh.vertices.size() * 6);
   Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  const std::vector<Vector3>& normals = mesh.Normals();
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
     const Vector3& p = mesh.vertices[i];
-    Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3::back();
+    Vector3 n = i < normals.size() ? normals[i] : Vector3::back();
     data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
     lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
     hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};

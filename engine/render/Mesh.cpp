@@ -2,7 +2,9 @@
 
 namespace engine {
 
-void Mesh::RecalculateNormals() {
+const std::vector<Vector3>& Mesh::Normals() const {
+  if (!normalsStale_) return normals;
+  normalsStale_ = false;
   normals.assign(vertices.size(), Vector3::zero());
   for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
     auto a = static_cast<size_t>(triangles[t]), b = static_cast<size_t>(triangles[t + 1]),
@@ -14,6 +16,7 @@ void Mesh::RecalculateNormals() {
     normals[c] += n;
   }
   for (Vector3& n : normals) n = n.normalized();
+  return normals;
 }
 
 std::shared_ptr<Mesh> Mesh::Grid(float width, float height, int columns, int rows) {

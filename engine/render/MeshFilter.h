@@ -10,11 +10,17 @@ namespace engine {
 
 struct Mesh {
   std::vector<Vector3> vertices;
-  std::vector<Vector3> normals;
+  mutable std::vector<Vector3> normals;  // read through Normals()
   std::vector<int> triangles;  // three vertex indices a face
-  void RecalculateNormals();
+  // The normals follow the vertices from now on. They are worked out when next read, so that a
+  // mesh that moves every frame (a waving flag) costs nothing where nothing draws it.
+  void RecalculateNormals() { normalsStale_ = true; }
+  const std::vector<Vector3>& Normals() const;
   // A flat grid in the local x-y plane, `columns` by `rows` cells, centred on the origin.
   static std::shared_ptr<Mesh> Grid(float width, float height, int columns, int rows);
+
+ private:
+  mutable bool normalsStale_ = false;
 };
 
 class MeshFilter final : public Component {

@@ -40,7 +40,8 @@ TextureCache::~TextureCache() {
 GLuint TextureCache::Get(const std::shared_ptr<Texture>& texture) {
   if (!texture || texture->width <= 0 || texture->height <= 0) return white_;
   size_t bytes = static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4;
-  if (texture->rgba.size() != bytes) return white_;
+  const std::vector<uint8_t>& pixels = texture->pixels();
+  if (pixels.size() != bytes) return white_;
   Entry& entry = entries_[texture.get()];
   if (entry.picture.lock() != texture) {
     // A new picture at the address of one that is gone.
@@ -49,7 +50,7 @@ GLuint TextureCache::Get(const std::shared_ptr<Texture>& texture) {
     entry.bytes = 0;
   }
   if (entry.bytes != bytes || entry.revision != texture->revision) {
-    UploadFlipped(entry.id, texture->width, texture->height, texture->rgba.data(), texture->mipmaps);
+    UploadFlipped(entry.id, texture->width, texture->height, pixels.data(), texture->mipmaps);
     entry.bytes = bytes;
     entry.revision = texture->revision;
   }

@@ -23,6 +23,7 @@ ScoreSheet RunAutoPlay(engine::World& world, const AutoPlayOptions& options,
   auto& archer = driver.AddComponent<AutoArcher>();
   archer.settings = {options.seed, options.skill};
   world.scenes().LoadScene("PlayGame");
+  const double started = world.time().timeAsDouble();
   int64_t frame = 0;
   while (!archer.finished() && frame < options.maxFrames) {
     world.Step(options.frameTime);
@@ -33,10 +34,13 @@ ScoreSheet RunAutoPlay(engine::World& world, const AutoPlayOptions& options,
   auto& gm = GameManager::instance();
   if (!gm) {
     engine::Log::Error("Autoplay: the range has no match controller");
-    return ScoreSheet{stage, options.seed, {}, {}, "unfinished"};
+    return ScoreSheet{stage, options.seed, {}, {}, "unfinished", frame, world.time().timeAsDouble() - started};
   }
   if (!archer.finished()) engine::Log::Errorf("Autoplay: the match did not end within {} frames", options.maxFrames);
-  return ScoreSheet::From(*gm, stage, options.seed);
+  ScoreSheet sheet = ScoreSheet::From(*gm, stage, options.seed);
+  sheet.frames = frame;
+  sheet.simulatedSeconds = world.time().timeAsDouble() - started;
+  return sheet;
 }
 
 }  // namespace game

@@ -45,7 +45,7 @@ std::string ScoreSheet::ToText() const {
       out += fmt::format("  set {}: {} - {}   set points {} - {}\n", i / 3 + 1, s.player, s.cpu, s.playerSet, s.cpuSet);
     }
   }
-  out += fmt::format("\nResult: {}\n", result);
+  out += fmt::format("\nResult: {}\nFrames: {} ({:.2f} s of play)\n", result, frames, simulatedSeconds);
   return out;
 }
 
@@ -59,6 +59,8 @@ std::string ScoreSheet::ToJson() const {
   for (const Set& s : sets)
     j["sets"].push_back({{"player", s.player}, {"cpu", s.cpu}, {"playerSet", s.playerSet}, {"cpuSet", s.cpuSet}});
   j["result"] = result;
+  j["frames"] = frames;
+  j["simulatedSeconds"] = simulatedSeconds;
   return j.dump(2);
 }
 

@@ -17,6 +17,10 @@ struct ScoreSheet {
   std::vector<std::pair<int, int>> ends;  // (player, cpu) for every end shot
   std::vector<Set> sets;
   std::string result;  // "win", "lose", "draw", or "unfinished"
+  // How long the match ran, so that its speed can be told from outside: the frames stepped from
+  // loading the range to the result panel, and the game seconds they made.
+  long long frames = 0;
+  double simulatedSeconds = 0;
 
   // Read off a match controller whose match has ended (or not, then "unfinished").
   static ScoreSheet From(const GameManager& gm, int stage, unsigned long long seed);

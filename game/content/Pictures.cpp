@@ -87,13 +87,17 @@ std::shared_ptr<engine::Sprite> PaintedSprite(std::string name, int width, int h
   texture->name = name;
   texture->width = width;
   texture->height = height;
-  texture->rgba.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  // The texture keeps its top row first.
-  for (int y = height - 1; y >= 0; --y)
-    for (int x = 0; x < width; ++x) {
-      Color c = Pixel(paint, x, y, width, height);
-      texture->rgba.insert(texture->rgba.end(), {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)});
-    }
+  texture->paint = [paint, width, height] {
+    std::vector<uint8_t> rgba;
+    rgba.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    // The texture keeps its top row first.
+    for (int y = height - 1; y >= 0; --y)
+      for (int x = 0; x < width; ++x) {
+        Color c = Pixel(paint, x, y, width, height);
+        rgba.insert(rgba.end(), {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)});
+      }
+    return rgba;
+  };
   const engine::Rect whole{0, 0, static_cast<float>(width), static_cast<float>(height)};
   auto sprite = engine::Sprite::Create(texture, whole, {0.5f, 0.5f});
   sprite->name = std::move(name);

@@ -10,7 +10,8 @@
 
 namespace game::content {
 
-// `paint` gets the centre of every pixel in 0..1, from the bottom-left corner.
+// `paint` gets the centre of every pixel in 0..1, from the bottom-left corner; it runs when the
+// picture is first read (drawn or encoded), not now.
 std::shared_ptr<engine::Sprite> PaintedSprite(std::string name, int width, int height,
                                               const std::function<engine::Color(engine::Vector2)>& paint);
 

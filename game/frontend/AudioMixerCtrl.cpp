@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "game/frontend/FirstRegistered.h"
 
 namespace game {
 namespace {
@@ -24,7 +25,7 @@ std::string_view ChannelParameter(int mixerNum) {
 
 }  // namespace
 
-engine::Handle<AudioMixerCtrl>& AudioMixerCtrl::s_instance() { return engine::ClassWide<InstanceSlot>(); }
+engine::Handle<AudioMixerCtrl>& AudioMixerCtrl::s_instance() { return RegisteredInstance<AudioMixerCtrl>(); }
 
 AudioMixerCtrl* AudioMixerCtrl::instance() {
   if (AudioMixerCtrl* live = s_instance().get()) return live;
@@ -37,11 +38,7 @@ AudioMixerCtrl* AudioMixerCtrl::instance() {
 }
 
 void AudioMixerCtrl::Awake() {
-  if (s_instance() && s_instance().get() != this) {
-    world().Destroy(gameObject());
-    return;
-  }
-  s_instance() = this;
+  if (!RegisterFirst(s_instance(), *this)) return;
   world().DontDestroyOnLoad(gameObject());
 }
 

@@ -31,7 +31,6 @@ class AudioMixerCtrl : public engine::Component {
   std::shared_ptr<engine::AudioMixerGroup> GetAudioMixerGroup(int mixerNum) const;
 
  private:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<AudioMixerCtrl>> {};
   static engine::Handle<AudioMixerCtrl>& s_instance();
 };
 

@@ -12,7 +12,7 @@ namespace {
 constexpr float kFadeOnAwakeRate = 0.35f;
 }  // namespace
 
-engine::Handle<CamFadeCtrl>& CamFadeCtrl::instance() { return engine::ClassWide<InstanceSlot>(); }
+engine::Handle<CamFadeCtrl>& CamFadeCtrl::instance() { return RegisteredInstance<CamFadeCtrl>(); }
 
 const engine::MethodTable& CamFadeCtrl::Methods() {
   static const engine::MethodTable table = engine::MethodTable()
@@ -33,35 +33,12 @@ void CamFadeCtrl::Start() {
   if (FadeOnAwake) StartFadeIn(kFadeOnAwakeRate);
 }
 
-void CamFadeCtrl::StartFadeIn(float m_fadeTime) { Begin(1.0f, m_fadeTime, FadeIn()); }
+void CamFadeCtrl::StartFadeIn(float m_fadeTime) { Begin(FadeWay::In, m_fadeTime); }
 
-void CamFadeCtrl::StartFadeOut(float m_fadeTime) { Begin(0.0f, m_fadeTime, FadeOut()); }
+void CamFadeCtrl::StartFadeOut(float m_fadeTime) { Begin(FadeWay::Out, m_fadeTime); }
 
-void CamFadeCtrl::Begin(float alpha, float rate, engine::Routine fade) {
-  StopCoroutine(fadeCoroutine);
-  if (blackImage) blackImage->SetEnabled(true);
-  fadeAlpha = alpha;
-  fadeTime = rate;
-  fadeCoroutine = StartCoroutine(std::move(fade));
+void CamFadeCtrl::Begin(FadeWay way, float rate) {
+  ScreenFade(*this, blackImage, fadeAlpha, fadeTime, fadeCoroutine).Start(way, rate, FadePaint::BeforeStep);
 }
-
-engine::Routine CamFadeCtrl::FadeIn() {
-  while (blackImage && blackImage->color().a > 0) {
-    Paint();
-    fadeAlpha -= fadeTime * time().deltaTime();
-    co_await engine::NextFrame();
-  }
-  if (blackImage) blackImage->SetEnabled(false);
-}
-
-engine::Routine CamFadeCtrl::FadeOut() {
-  while (blackImage && blackImage->color().a < 1) {
-    Paint();
-    fadeAlpha += fadeTime * time().deltaTime();
-    co_await engine::NextFrame();
-  }
-}
-
-void CamFadeCtrl::Paint() { blackImage->setColor({0, 0, 0, fadeAlpha}); }
 
 }  // namespace game

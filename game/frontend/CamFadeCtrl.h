@@ -5,10 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
-
-namespace engine {
-class Image;
-}
+#include "game/frontend/ScreenFade.h"
 
 namespace game {
 
@@ -30,11 +27,7 @@ class CamFadeCtrl : public engine::Component {
   void StartFadeOut(float m_fadeTime);
 
  private:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<CamFadeCtrl>> {};
-  void Begin(float alpha, float rate, engine::Routine fade);
-  engine::Routine FadeIn();
-  engine::Routine FadeOut();
-  void Paint();
+  void Begin(FadeWay way, float rate);
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 
 namespace game {
 
-engine::Handle<FadeCtrl>& FadeCtrl::instance() { return engine::ClassWide<InstanceSlot>(); }
+engine::Handle<FadeCtrl>& FadeCtrl::instance() { return RegisteredInstance<FadeCtrl>(); }
 
 const engine::MethodTable& FadeCtrl::Methods() {
   static const engine::MethodTable table = engine::MethodTable()

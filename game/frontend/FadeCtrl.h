@@ -26,7 +26,6 @@ class FadeCtrl : public engine::Component {
   void StartTimeFadeIn();
 
  private:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<FadeCtrl>> {};
   void Fire(const char* trigger);
 };
 

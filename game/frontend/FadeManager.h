@@ -4,11 +4,8 @@
 // out the view stays black until a fade in clears it and hides the picture.
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "game/frontend/ScreenFade.h"
 #include "game/frontend/Singleton.h"
-
-namespace engine {
-class Image;
-}
 
 namespace game {
 
@@ -24,11 +21,7 @@ class FadeManager : public Singleton<FadeManager> {
   float fadeTime = 0;
 
  private:
-  void Begin(float alpha, float rate, engine::Routine fade);
-  engine::Routine FadeOut();
-  engine::Routine FadeIn();
-  void Paint();
-  float opacity() const;
+  void Begin(FadeWay way, float rate);
 
   engine::Coroutine fade_;
 };

@@ -1,6 +1,6 @@
 #include "game/frontend/FadeManager_Mul.h"
 
-#include "engine/ui/Graphic.h"
+#include "game/frontend/ScreenFade.h"
 
 namespace game {
 
@@ -12,22 +12,9 @@ const engine::MethodTable& FadeManager_Mul::Methods() {
 }
 
 void FadeManager_Mul::StartFadeIn(float m_fadeTime) {
-  StopCoroutine(fade_);
-  if (Image) Image->SetEnabled(true);
-  fadeAlpha = 1;
-  fadeTime = m_fadeTime;
-  fade_ = StartCoroutine(FadeIn());
+  ScreenFade(*this, Image, fadeAlpha, fadeTime, fade_).Start(FadeWay::In, m_fadeTime, FadePaint::AfterStep);
 }
 
 void FadeManager_Mul::StartFadeOut(float) {}
-
-engine::Routine FadeManager_Mul::FadeIn() {
-  while (Image && Image->color().a > 0) {
-    fadeAlpha -= fadeTime * time().deltaTime();
-    Image->setColor({0, 0, 0, fadeAlpha});
-    co_await engine::NextFrame();
-  }
-  if (Image) Image->SetEnabled(false);
-}
 
 }  // namespace game

@@ -21,8 +21,6 @@ class FadeManager_Mul : public engine::Component {
   void StartFadeOut(float m_fadeTime);
 
  private:
-  engine::Routine FadeIn();
-
   engine::Coroutine fade_;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
+#include "game/frontend/FirstRegistered.h"
 
 namespace game {
 
@@ -26,9 +27,7 @@ class GameDataCtrl : public engine::Component {
     Depth2 = 2,  // stage choice or the multiplayer panel
     Depth3 = 3,  // a match is being loaded or played
   };
-
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<GameDataCtrl>> {};
-  static engine::Handle<GameDataCtrl>& instance() { return engine::ClassWide<InstanceSlot>(); }
+  static engine::Handle<GameDataCtrl>& instance() { return RegisteredInstance<GameDataCtrl>(); }
 
   int32_t saveRacketNum = 0;
   int32_t level = 0;

@@ -18,8 +18,9 @@ void Append(void* context, void* data, int size) {
 std::vector<uint8_t> EncodeToPNG(const engine::Texture& texture) {
   std::vector<uint8_t> png;
   const size_t expected = static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4;
-  if (texture.width <= 0 || texture.height <= 0 || texture.rgba.size() < expected) return png;
-  if (!stbi_write_png_to_func(&Append, &png, texture.width, texture.height, 4, texture.rgba.data(), texture.width * 4))
+  const std::vector<uint8_t>& pixels = texture.pixels();
+  if (texture.width <= 0 || texture.height <= 0 || pixels.size() < expected) return png;
+  if (!stbi_write_png_to_func(&Append, &png, texture.width, texture.height, 4, pixels.data(), texture.width * 4))
     png.clear();
   return png;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
+#include "game/frontend/FirstRegistered.h"
 #include "game/persistence/SettingInfo.h"
 
 namespace engine {
@@ -23,8 +24,7 @@ namespace game {
 class SettingUICtrl : public engine::Component {
   ENGINE_METHODS()
  public:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<SettingUICtrl>> {};
-  static engine::Handle<SettingUICtrl>& instance() { return engine::ClassWide<InstanceSlot>(); }
+  static engine::Handle<SettingUICtrl>& instance() { return RegisteredInstance<SettingUICtrl>(); }
 
   engine::Handle<engine::Animator> anim;
   std::vector<engine::Handle<engine::GameObject>> groupGOs;  // the pages; page 0 is shown first

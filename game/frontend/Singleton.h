@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
+#include "game/frontend/FirstRegistered.h"
 #include "game/frontend/ServiceCallbacks.h"
 
 namespace game {
@@ -19,8 +20,7 @@ std::string UnqualifiedClassName(const std::type_info& type);
 template <class T>
 class Singleton : public ServiceCallbacks {
  public:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<T>> {};
-  static engine::Handle<T>& Instance() { return engine::ClassWide<InstanceSlot>(); }
+  static engine::Handle<T>& Instance() { return RegisteredInstance<T>(); }
 
   static T& GetInstance() {
     if (T* live = Instance().get()) return *live;
@@ -28,14 +28,8 @@ class Singleton : public ServiceCallbacks {
     return object.AddComponent<T>();
   }
 
-  // Subclasses that do more on creation call this first.
-  void Awake() override {
-    if (Instance()) {
-      world().Destroy(gameObject());
-      return;
-    }
-    Instance() = static_cast<T*>(this);
-  }
+  // First registered wins. Subclasses that do more on creation call this first.
+  void Awake() override { RegisterFirst(Instance(), static_cast<T&>(*this)); }
 
  protected:
   Singleton() = default;

@@ -18,7 +18,7 @@ namespace {
 constexpr engine::Vector3 kWatchingPosition{2.5f, 2.1f, -3.4f};
 }  // namespace
 
-engine::Handle<CPU_Ctrl>& CPU_Ctrl::instance() { return engine::ClassWide<InstanceSlot>(); }
+engine::Handle<CPU_Ctrl>& CPU_Ctrl::instance() { return RegisteredInstance<CPU_Ctrl>(); }
 
 void CPU_Ctrl::Awake() {
   if (!RegisterFirst(instance(), *this)) return;

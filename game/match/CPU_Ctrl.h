@@ -35,7 +35,6 @@ class CPU_Ctrl : public UnitBase {
   void ResetTrajectory();
 
  private:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<CPU_Ctrl>> {};
   engine::Routine LoopAni();
   engine::Routine StartChargeForce();
   bool ReadyToDraw() const;

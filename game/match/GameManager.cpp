@@ -1,7 +1,6 @@
 #include "game/match/GameManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -24,18 +23,18 @@
 #include "game/match/TargetCtrl.h"
 #include "game/match/TimeCountCtrl.h"
 #include "game/match/UnitBase.h"
+#include "game/match/ApplyWind.h"
 #include "game/match/WindDisplayCtrl.h"
 #include "game/match/WorldUICtrl2.h"
 #include "game/persistence/SettingDataCtrl.h"
 #include "game/persistence/UserData.h"
-#include "game/services/CsFlagWave.h"
 #include "game/services/GameServicesManager.h"
 
 namespace game {
 
 using engine::Vector3;
 
-engine::Handle<GameManager>& GameManager::instance() { return engine::ClassWide<InstanceSlot>(); }
+engine::Handle<GameManager>& GameManager::instance() { return RegisteredInstance<GameManager>(); }
 
 const engine::MethodTable& GameManager::Methods() {
   static const engine::MethodTable table = engine::MethodTable()
@@ -462,7 +461,7 @@ void GameManager::ResetWind() {
   int upper = HasAppState() ? Stage() * 9 + 19 : 50;
   windForce = static_cast<float>(random.Range(0, upper)) * 0.1f;
   windDir = random.Range(0.0f, 360.0f);
-  ApplyWind();
+  ShowWind();
 }
 
 void GameManager::WindChange() {
@@ -482,16 +481,13 @@ void GameManager::WindChange() {
   } else if (windForce < 6.0f) {
     windForce += time().deltaTime() * rate;
   }
-  ApplyWind();
+  ShowWind();
 }
 
-void GameManager::ApplyWind() {
-  if (auto& flag = CsFlagWave::instance()) flag->SetWindRots(engine::Quaternion::Euler(0, 0, windDir));
-  for (auto& display : windDisplayCtrl)
-    if (display) display->SetWindState(engine::Quaternion::Euler(0, 0, -windDir), windForce);
-  windCos = std::cos(windDir * 0.017453292f);
-  windSin = std::sin(-windDir * 0.017453292f);
-  if (windAnim) windAnim->SetFloat("windStateB", std::min(windForce, 6.0f));
+void GameManager::ShowWind() {
+  auto [c, s] = game::ApplyWind(windDir, windForce, windDisplayCtrl, windAnim.get());
+  windCos = c;
+  windSin = s;
 }
 
 // ---- small helpers ----------------------------------------------------------------------------

@@ -142,7 +142,6 @@ class GameManager : public engine::Component {
   class CPU_Ctrl* Cpu() const;
 
  private:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<GameManager>> {};
   UnitBase* Shooter(int playerNum) const;
   void SetupQuiver();
   engine::Routine CorReloadArrowSpawn();
@@ -152,7 +151,7 @@ class GameManager : public engine::Component {
   engine::Routine CorLoadScene(std::string sceneName);
   void EvaluateSet();
   void TimeOut();
-  void ApplyWind();
+  void ShowWind();
   void ForEachTimer(const std::function<void(TimeCountCtrl&)>& f);
 
   // Whose arrow of the running end has been resolved (scored, missed or timed out).

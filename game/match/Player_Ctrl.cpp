@@ -30,7 +30,7 @@ constexpr Vector3 kTravelStop{-1.6f, 2.1f, 40.5f};
 bool SamePoint(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude() < 1e-10f; }
 }  // namespace
 
-engine::Handle<Player_Ctrl>& Player_Ctrl::instance() { return engine::ClassWide<InstanceSlot>(); }
+engine::Handle<Player_Ctrl>& Player_Ctrl::instance() { return RegisteredInstance<Player_Ctrl>(); }
 
 const engine::MethodTable& Player_Ctrl::Methods() {
   static const engine::MethodTable table = engine::MethodTable()

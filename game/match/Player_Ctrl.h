@@ -85,7 +85,6 @@ class Player_Ctrl : public UnitBase {
   void ReturnToStart();
 
  private:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<Player_Ctrl>> {};
   void Travel();
   void Draw();
   void LockOverlay();

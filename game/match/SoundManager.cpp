@@ -5,7 +5,7 @@
 
 namespace game {
 
-engine::Handle<SoundManager>& SoundManager::instance() { return engine::ClassWide<InstanceSlot>(); }
+engine::Handle<SoundManager>& SoundManager::instance() { return RegisteredInstance<SoundManager>(); }
 
 void SoundManager::Awake() {
   if (!RegisterFirst(instance(), *this)) return;

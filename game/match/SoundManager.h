@@ -18,7 +18,6 @@ class SoundManager : public engine::Component {
   void Awake() override;
 
  private:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<SoundManager>> {};
 };
 
 }  // namespace game

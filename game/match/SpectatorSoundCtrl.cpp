@@ -5,7 +5,7 @@
 
 namespace game {
 
-engine::Handle<SpectatorSoundCtrl>& SpectatorSoundCtrl::instance() { return engine::ClassWide<InstanceSlot>(); }
+engine::Handle<SpectatorSoundCtrl>& SpectatorSoundCtrl::instance() { return RegisteredInstance<SpectatorSoundCtrl>(); }
 
 const engine::MethodTable& SpectatorSoundCtrl::Methods() {
   static const engine::MethodTable table =

@@ -25,7 +25,6 @@ class SpectatorSoundCtrl : public engine::Component {
   void StartSpectatorSound(bool isCheer);
 
  private:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<SpectatorSoundCtrl>> {};
 };
 
 }  // namespace game

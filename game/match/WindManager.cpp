@@ -1,18 +1,17 @@
 #include "game/match/WindManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/net/NetworkSession.h"
+#include "game/match/ApplyWind.h"
 #include "game/match/FlightCurve.h"
 #include "game/match/WindDisplayCtrl.h"
 #include "game/online_match/GameManager_Mul.h"
 #include "game/online_match/Time_Ctrl_Mul.h"
 #include "game/online_match/WindDP_Ctrl_Mul.h"
-#include "game/services/CsFlagWave.h"
 
 namespace game {
 
@@ -51,12 +50,11 @@ void WindManager::ChangeWind_Func() {
 }
 
 void WindManager::ResetWind() {
-  if (auto& flag = CsFlagWave::instance()) flag->SetWindRots(engine::Quaternion::Euler(0, 0, windDir));
-  for (auto& display : windDisplayCtrl)
-    if (display) display->SetWindState(engine::Quaternion::Euler(0, 0, -windDir), windForce);
-  windCos = std::cos(windDir * 0.017453292f);
-  windSin = std::sin(-windDir * 0.017453292f);
-  if (windAnim && windAnim->gameObject().activeInHierarchy()) windAnim->SetFloat("windStateB", std::min(windForce, 6.0f));
+  // The online range's wind effect takes the force only while it is shown.
+  engine::Animator* effect = windAnim && windAnim->gameObject().activeInHierarchy() ? windAnim.get() : nullptr;
+  auto [c, s] = ApplyWind(windDir, windForce, windDisplayCtrl, effect);
+  windCos = c;
+  windSin = s;
 }
 
 void WindManager::Update() {

@@ -77,7 +77,7 @@ engine::Text* TextAt(engine::Transform& root, std::string_view path) {
 
 WorldUICtrl2::WorldUICtrl2() : str_Local(kBoardLabels) {}
 
-engine::Handle<WorldUICtrl2>& WorldUICtrl2::instance() { return engine::ClassWide<InstanceSlot>(); }
+engine::Handle<WorldUICtrl2>& WorldUICtrl2::instance() { return RegisteredInstance<WorldUICtrl2>(); }
 
 const engine::MethodTable& WorldUICtrl2::Methods() {
   static const engine::MethodTable table = engine::MethodTable()

@@ -80,7 +80,6 @@ class WorldUICtrl2 : public engine::Component {
   void NextStageButton();
 
  private:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<WorldUICtrl2>> {};
   void FindPanelParts();
   void Trigger(const char* name);
   void PlayOn(engine::Handle<engine::AudioSource>& source, const std::shared_ptr<engine::AudioClip>& clip);

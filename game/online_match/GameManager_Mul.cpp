@@ -4,7 +4,7 @@
 
 namespace game {
 
-engine::Handle<GameManager_Mul>& GameManager_Mul::instance() { return engine::ClassWide<InstanceSlot>(); }
+engine::Handle<GameManager_Mul>& GameManager_Mul::instance() { return RegisteredInstance<GameManager_Mul>(); }
 
 void GameManager_Mul::Awake() { RegisterFirst(instance(), *this); }
 

@@ -16,7 +16,6 @@ class GameManager_Mul : public engine::Component {
   void Awake() override;
 
  private:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<GameManager_Mul>> {};
 };
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
+#include "game/frontend/FirstRegistered.h"
 
 namespace game {
 
@@ -28,9 +29,7 @@ class LeaderBoardCtrl : public engine::Component {
 
  public:
   static constexpr int kRows = 11;  // the own row and the top ten
-
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<LeaderBoardCtrl>> {};
-  static engine::Handle<LeaderBoardCtrl>& instance() { return engine::ClassWide<InstanceSlot>(); }
+  static engine::Handle<LeaderBoardCtrl>& instance() { return RegisteredInstance<LeaderBoardCtrl>(); }
 
   std::string gameName = "Test";
   std::array<engine::Handle<engine::Text>, kRows> text_names;

@@ -19,6 +19,7 @@
 #include "engine/core/World.h"
 #include "engine/web/WebForm.h"
 #include "engine/web/WebRequest.h"
+#include "game/frontend/FirstRegistered.h"
 
 namespace game {
 
@@ -56,8 +57,7 @@ class RecordTest : public engine::Component {
   struct Record {
     std::string name, win, lose, dis;
   };
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<RecordTest>> {};
-  static engine::Handle<RecordTest>& instance() { return engine::ClassWide<InstanceSlot>(); }
+  static engine::Handle<RecordTest>& instance() { return RegisteredInstance<RecordTest>(); }
 
   std::shared_ptr<engine::WebRequest> SendUpload(const std::string& nickName, const std::string& info);
   std::shared_ptr<engine::WebRequest> SendDownload(const std::string& nickName);

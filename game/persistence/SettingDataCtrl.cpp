@@ -11,6 +11,7 @@
 #include "engine/platform/QualitySettings.h"
 #include "engine/platform/SaveStore.h"
 #include "game/frontend/AudioMixerCtrl.h"
+#include "game/frontend/FirstRegistered.h"
 #include "game/persistence/SettingXml.h"
 
 namespace game {
@@ -39,7 +40,7 @@ float ChannelVolume(bool on, int32_t volume) { return on ? static_cast<float>(vo
 
 }  // namespace
 
-engine::Handle<SettingDataCtrl>& SettingDataCtrl::s_instance() { return engine::ClassWide<InstanceSlot>(); }
+engine::Handle<SettingDataCtrl>& SettingDataCtrl::s_instance() { return RegisteredInstance<SettingDataCtrl>(); }
 
 SettingDataCtrl& SettingDataCtrl::instance() {
   if (SettingDataCtrl* live = s_instance().get()) return *live;
@@ -47,11 +48,7 @@ SettingDataCtrl& SettingDataCtrl::instance() {
 }
 
 void SettingDataCtrl::Awake() {
-  if (s_instance() && s_instance().get() != this) {
-    world().Destroy(gameObject());
-    return;
-  }
-  s_instance() = this;
+  if (!RegisterFirst(s_instance(), *this)) return;
   world().DontDestroyOnLoad(gameObject());
   ReadXml();
 }

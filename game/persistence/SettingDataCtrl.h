@@ -36,7 +36,6 @@ class SettingDataCtrl : public engine::Component {
   void WriteXml();
 
  private:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<SettingDataCtrl>> {};
   static engine::Handle<SettingDataCtrl>& s_instance();
 
   std::filesystem::path FilePath() const;

@@ -9,7 +9,7 @@
 
 namespace game {
 
-engine::Handle<CsFlagWave>& CsFlagWave::instance() { return engine::ClassWide<InstanceSlot>(); }
+engine::Handle<CsFlagWave>& CsFlagWave::instance() { return RegisteredInstance<CsFlagWave>(); }
 
 CsFlagWave::CsFlagWave() {
   speed.fill(10.0f);

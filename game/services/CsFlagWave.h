@@ -39,7 +39,6 @@ class CsFlagWave : public engine::Component {
   engine::Vector3 Wave(const engine::Vector3& rest, float t, size_t i) const;
 
  private:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<CsFlagWave>> {};
   std::array<std::vector<engine::Vector3>, kMaxFlags> baseVertices_;
 };
 

@@ -136,6 +136,8 @@ struct Simulation::ColliderRec {
   Quaternion placedRot;
   Vector3 localPos;  // body members: pose relative to the body's frame
   Quaternion localRot;
+  bool synced = false;  // placed at least once
+  bool stale = false;   // within a sync: it changed since the last one
   bool solidMember() const { return body >= 0 && !trigger; }
   btTransform local() const { return Pose(localPos, localRot); }
 };
@@ -246,6 +248,7 @@ Simulation::Simulation(World& world) : world_(world) {
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                         config_.get());
   dynamics_->setGravity(gravity_);
+  dynamics_->setForceUpdateAllAabbs(false);
 }
 
 Simulation::~Simulation() {
@@ -322,6 +325,7 @@ void Simulation::Add(Rigidbody& r) {
   b.rb->setLinearVelocity(ToBt(r.velocity_));
   b.rb->setAngularVelocity(ToBt(r.angularVelocity_));
   r.slot_ = slot;
+  resyncAll_ = true;
 }
 
 void Simulation::Remove(Rigidbody& r) {
@@ -342,6 +346,7 @@ void Simulation::Remove(Rigidbody& r) {
   bodies_[static_cast<size_t>(slot)].reset();
   freeBodies_.push_back(slot);
   r.slot_ = -1;
+  resyncAll_ = true;
 }
 
 btRigidBody* Simulation::BulletBody(const Rigidbody& r) const {
@@ -440,6 +445,10 @@ void Simulation::Attach(int slot, int body, bool trigger) {
                             (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
   object->setUserIndex(slot);
   object->setUserIndex2(kColliderObject);
+  // A collider of no body is asleep to Bullet, so that its step leaves the box of one that stands
+  // still; we renew the box when we move it. Its pairs with bodies, and with the triggers that ride
+  // on them, are still tested: those never sleep.
+  if (body < 0) object->forceActivationState(ISLAND_SLEEPING);
   rec.object = std::move(object);
   if (Collider* c = rec.handle.get()) PlaceStandalone(rec, *c);
   dynamics_->addCollisionObject(rec.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -560,12 +569,19 @@ void Simulation::DropPairsOf(ObjectId id) {
   std::erase_if(pairs_, [&](const auto& kv) { return kv.first.lo == id || kv.first.hi == id; });
 }
 
+bool Simulation::Stale(const ColliderRec& rec, const Collider& c) const {
+  return resyncAll_ || !rec.synced || c.changedAt_ > syncedAt_ || c.transform().ChangedSince(syncedAt_);
+}
+
 void Simulation::Sync() {
+  // Only what moved, turned, scaled, re-parented or changed shape since the last sync is read
+  // again; a range full of still colliders costs nothing here.
   for (size_t slot = 0; slot < colliders_.size(); ++slot) {
     ColliderRec* rec = colliders_[slot].get();
     if (!rec) continue;
     Collider* c = rec->handle.get();
-    if (!c) continue;
+    rec->stale = c && Stale(*rec, *c);
+    if (!rec->stale) continue;
     ShapeSize size = ScaledSize(*c);
     int body = FindBody(*c);
     bool trigger = c->isTrigger();
@@ -589,10 +605,12 @@ void Simulation::Sync() {
     Rigidbody* r = b->handle.get();
     if (!r) continue;
     const Transform& t = r->transform();
+    bool moved = b->dirty || !b->inWorld || resyncAll_ || t.ChangedSince(syncedAt_);
     for (int m : b->solids) {
       ColliderRec& rec = *colliders_[static_cast<size_t>(m)];
       Collider* c = rec.handle.get();
-      if (!c) continue;
+      if (!c || !rec.stale) continue;
+      moved = true;
       Vector3 p;
       Quaternion q;
       LocalInBody(*c, t, p, q);
@@ -604,8 +622,9 @@ void Simulation::Sync() {
     }
     for (int m : b->triggers) {
       ColliderRec& rec = *colliders_[static_cast<size_t>(m)];
-      if (Collider* c = rec.handle.get()) LocalInBody(*c, t, rec.localPos, rec.localRot);
+      if (Collider* c = rec.handle.get(); c && rec.stale) LocalInBody(*c, t, rec.localPos, rec.localRot);
     }
+    if (!moved) continue;
     Vector3 pos = t.position();
     Quaternion rot = t.rotation();
     if (b->dirty)
@@ -614,11 +633,19 @@ void Simulation::Sync() {
       Teleport(*b, pos, rot);
   }
 
-  for (auto& rec : colliders_)
-    if (rec && rec->object)
-      if (Collider* c = rec->handle.get()) PlaceStandalone(*rec, *c);
+  for (auto& rec : colliders_) {
+    if (!rec || !rec->stale) continue;
+    if (Collider* c = rec->handle.get(); c && rec->object) {
+      PlaceStandalone(*rec, *c);
+      dynamics_->updateSingleAabb(rec->object.get());
+    }
+    rec->synced = true;
+    rec->stale = false;
+  }
   retired_.clear();
-  dynamics_->updateAabbs();
+  syncedAt_ = world_.transformClock();
+  resyncAll_ = false;
+  dynamics_->updateAabbs();  // the bodies'; colliders standing alone got theirs above
 }
 
 // ---- the step -----------------------------------------------------------------------------

@@ -70,6 +70,7 @@ class Simulation {
   };
 
   static PairKey KeyOf(const Collider& a, const Collider& b);
+  bool Stale(const ColliderRec& rec, const Collider& c) const;
   int FindBody(const Collider& collider) const;
   int BodyOf(const btCollisionObject* object) const;
   Collider* ColliderAt(const btCollisionObject* object, int child) const;
@@ -92,6 +93,8 @@ class Simulation {
   World& world_;
   btVector3 gravity_{0, -9.81f, 0};
   int64_t step_ = 0;
+  uint64_t syncedAt_ = 0;   // the world's transform clock at the last sync
+  bool resyncAll_ = false;  // a body came or went: every collider may belong elsewhere now
 
   // Built in this order, torn down in reverse (see the destructor).
   std::unique_ptr<btDefaultCollisionConfiguration> config_;

@@ -30,6 +30,12 @@ class Timed : public Component {
     co_await Until([this] { return flag; });
     marks.push_back("flag");
   }
+  Routine DeactivatesItsObject() {
+    marks.push_back("before");
+    gameObject().SetActive(false);
+    co_await NextFrame();
+    marks.push_back("after");
+  }
   Routine Throws() {
     co_await NextFrame();
     throw std::runtime_error("routine failed");
@@ -95,7 +101,15 @@ TEST_F(Routines, DeactivationStopsThemAndDisablingDoesNot) {
   go.SetActive(false);
   go.SetActive(true);
   EXPECT_EQ(StepUntilMark("b", 20), -1);
-  EXPECT_EQ(world.runningRoutineCount(), 0u);
+  EXPECT_EQ(world.scheduler().runningRoutineCount(), 0u);
+}
+
+TEST_F(Routines, ARoutineThatDeactivatesItsOwnObjectEndsThereForGood) {
+  timed.StartCoroutine(timed.DeactivatesItsObject());
+  EXPECT_EQ(world.scheduler().runningRoutineCount(), 0u);
+  go.SetActive(true);
+  for (int i = 0; i < 5; ++i) world.Step(0.02f);
+  EXPECT_EQ(timed.marks, (std::vector<std::string>{"before"}));
 }
 
 TEST_F(Routines, StoppedByHandleByNameOrAll) {
@@ -115,7 +129,35 @@ TEST_F(Routines, DieWithTheirComponent) {
   timed.StartCoroutine(timed.WaitThenMark(0.1f, "never"));
   world.Destroy(timed);
   world.Step(0.02f);
-  EXPECT_EQ(world.runningRoutineCount(), 0u);
+  EXPECT_EQ(world.scheduler().runningRoutineCount(), 0u);
+}
+
+class Ticker : public Component {
+  ENGINE_METHODS()
+ public:
+  explicit Ticker(int* ticks) : ticks_(ticks) {}
+  void Tick() { ++*ticks_; }
+
+ private:
+  int* ticks_;
+};
+
+const MethodTable& Ticker::Methods() {
+  static const MethodTable table = MethodTable().Add("Tick", &Ticker::Tick);
+  return table;
+}
+
+TEST(ScheduledCalls, DieWithTheirComponentAndPassToNoLaterOne) {
+  World world;
+  int ticks = 0;
+  GameObject& go = world.CreateObject("ticker");
+  go.AddComponent<Ticker>(&ticks).InvokeRepeating("Tick", 0.1f, 0.1f);
+  world.Destroy(*go.GetComponent<Ticker>());
+  world.Step(0.02f);
+  auto& next = go.AddComponent<Ticker>(&ticks);  // may well take the old one's place in memory
+  EXPECT_FALSE(next.IsInvoking());
+  for (int i = 0; i < 20; ++i) world.Step(0.02f);
+  EXPECT_EQ(ticks, 0);
 }
 
 TEST_F(Routines, AnInactiveObjectCannotStartOne) {
@@ -130,7 +172,7 @@ TEST_F(Routines, AnExceptionEndsTheRoutineAndIsLogged) {
   timed.StartCoroutine(timed.Throws());
   world.Step(0.02f);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "routine failed"));
-  EXPECT_EQ(world.runningRoutineCount(), 0u);
+  EXPECT_EQ(world.scheduler().runningRoutineCount(), 0u);
 }
 
 TEST_F(Routines, ScheduledCallsByName) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "Recorder.h"
 #include "engine/core/World.h"
@@ -89,6 +90,43 @@ TEST(WorldFrame, DisabledComponentGetsStartWhenFirstEnabled) {
   world.Step(0.02f);
   EXPECT_EQ(std::count(log.begin(), log.end(), "Start"), 1);
 }
+
+// A component that cannot start yet, under a holder, and the one change that lets it.
+struct WaitCase {
+  const char* name;
+  std::function<void(GameObject& holder, GameObject& object, Component& c)> hold, release;
+};
+
+class WaitingForStart : public ::testing::TestWithParam<WaitCase> {};
+
+TEST_P(WaitingForStart, StartsInTheFrameAfterTheChangeThatLetsIt) {
+  std::vector<std::string> log;  // outlives the world, whose teardown still reports
+  World world;
+  GameObject& holder = world.CreateObject("holder");
+  GameObject& object = world.CreateObject("object", &holder.transform());
+  auto& rec = object.AddComponent<Recorder>(&log);
+  GetParam().hold(holder, object, rec);
+  for (int i = 0; i < 3; ++i) world.Step(0.02f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Start"), 0);
+  GetParam().release(holder, object, rec);
+  world.Step(0.02f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Start"), 1);
+  world.Step(0.02f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Start"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WorldFrame, WaitingForStart,
+    ::testing::Values(
+        WaitCase{"Enabled", [](GameObject&, GameObject&, Component& c) { c.SetEnabled(false); },
+                 [](GameObject&, GameObject&, Component& c) { c.SetEnabled(true); }},
+        WaitCase{"ItsObjectActivated", [](GameObject&, GameObject& o, Component&) { o.SetActive(false); },
+                 [](GameObject&, GameObject& o, Component&) { o.SetActive(true); }},
+        WaitCase{"ItsParentActivated", [](GameObject& h, GameObject&, Component&) { h.SetActive(false); },
+                 [](GameObject& h, GameObject&, Component&) { h.SetActive(true); }},
+        WaitCase{"TakenFromUnderAnInactiveParent", [](GameObject& h, GameObject&, Component&) { h.SetActive(false); },
+                 [](GameObject&, GameObject& o, Component&) { o.transform().SetParent(nullptr); }}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 struct FixedCounter : Component {
   int steps = 0;
@@ -191,6 +229,86 @@ TEST(WorldFrame, ReachingThroughADeadHandleIsAnErrorNotACrash) {
   LogCapture capture;
   world.Step(0.02f);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "absent"));
+}
+
+// Adds a Recorder to its own object when it starts.
+struct Spawner : Component {
+  std::vector<std::string>* log;
+  explicit Spawner(std::vector<std::string>* l) : log(l) {}
+  void Start() override { gameObject().AddComponent<Recorder>(log, "added"); }
+};
+
+TEST(WorldFrame, AComponentAddedInStartStartsAndUpdatesInTheSameFrameButSkipsItsFirstPhysicsStep) {
+  std::vector<std::string> log;  // outlives the world, whose teardown still reports
+  World world;
+  world.CreateObject("spawner").AddComponent<Spawner>(&log);
+  world.Step(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"added.Awake", "added.OnEnable", "added.Start", "added.Update",
+                                           "added.LateUpdate", "added.OnGUI"}));
+}
+
+// Destroys its targets in Update; a target later in the frame hears nothing more of it.
+struct Destroyer : Component {
+  std::vector<Object*> targets;
+  void Update() override {
+    for (Object* t : targets) world().Destroy(*t);
+    targets.clear();
+  }
+};
+
+TEST(WorldFrame, DestroyingDuringACallbackSilencesTheTargetForTheRestOfTheFrame) {
+  std::vector<std::string> log;  // outlives the world, whose teardown still reports
+  World world;
+  GameObject& before = world.CreateObject("before");
+  before.AddComponent<Recorder>(&log, "before");
+  auto& destroyer = world.CreateObject("destroyer").AddComponent<Destroyer>();
+  GameObject& after = world.CreateObject("after");
+  after.AddComponent<Recorder>(&log, "after");
+  auto& alone = world.CreateObject("kept").AddComponent<Recorder>(&log, "component");
+  world.Step(0.02f);
+  log.clear();
+  destroyer.targets = {&before, &after, &alone, &destroyer.gameObject()};
+  world.Step(0.02f);
+  // The one ahead of the destroyer had its update; after the destroyer nobody hears anything.
+  EXPECT_EQ(log, (std::vector<std::string>{"before.FixedUpdate", "after.FixedUpdate", "component.FixedUpdate",
+                                           "before.Update", "before.OnDisable", "before.OnDestroy", "after.OnDisable",
+                                           "after.OnDestroy", "component.OnDisable", "component.OnDestroy"}));
+  EXPECT_TRUE(world.Find("kept"));
+  EXPECT_FALSE(world.Find("destroyer"));
+  log.clear();
+  world.Step(0.02f);
+  EXPECT_TRUE(log.empty());
+}
+
+struct OverridesUpdate : Component {
+  int updates = 0;
+  void Update() override { ++updates; }
+};
+struct InheritsUpdate : OverridesUpdate {};
+
+TEST(WorldFrame, ACallbackOverriddenInABaseClassIsStillCalled) {
+  World world;
+  auto& inherits = world.CreateObject("x").AddComponent<InheritsUpdate>();
+  for (int i = 0; i < 3; ++i) world.Step(0.02f);
+  EXPECT_EQ(inherits.updates, 3);
+}
+
+TEST(WorldFrame, ManyObjectsDestroyedInOneFrameLeaveTheOthersFoundInTheirOrder) {
+  World world;
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 9; ++i) {
+    GameObject& go = world.CreateObject(i % 3 == 2 ? "kept" : "gone");
+    go.setTag("t" + std::to_string(i));
+    made.push_back(&go);
+  }
+  for (GameObject* go : made)
+    if (go->name() == "gone") world.Destroy(*go);
+  world.Step(0.02f);
+  EXPECT_EQ(world.objectCount(), 3u * 2);  // three objects, each with its transform
+  EXPECT_EQ(world.Find("kept")->tag(), "t2");
+  // The kept-objects scene is searched last, so moving the first one there leaves the next first.
+  world.DontDestroyOnLoad(*world.Find("kept"));
+  EXPECT_EQ(world.Find("kept")->tag(), "t5");
 }
 
 }  // namespace

@@ -115,6 +115,52 @@ TEST(Raycast, SeesWhereTheSceneMovedThingsSinceTheLastStep) {
   EXPECT_NEAR(hit.distance, 1.0f, 1e-5f);
 }
 
+// A wall 1 thick under a holder at the origin; the ray goes along +z from z 0.
+struct AboveCase {
+  const char* name;
+  std::function<void(World&, GameObject& holder, GameObject& wall)> change;
+  float distance;  // to the wall's near face afterwards
+};
+
+class StillCollider : public ::testing::TestWithParam<AboveCase> {};
+
+TEST_P(StillCollider, FollowsWhatChangesAboveIt) {
+  World world;
+  GameObject& holder = world.CreateObject("holder");
+  GameObject& wall = test::Box(world, "wall", {0, 0, 5}, {4, 4, 1});
+  wall.transform().SetParent(&holder.transform());
+  for (int i = 0; i < 3; ++i) world.Step(0.02f);
+  GetParam().change(world, holder, wall);
+  world.Step(0.02f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(world, {0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, GetParam().distance, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Raycast, StillCollider,
+    ::testing::Values(
+        AboveCase{"Nothing", [](World&, GameObject&, GameObject&) {}, 4.5f},
+        AboveCase{"HolderMoved", [](World&, GameObject& h, GameObject&) { h.transform().setPosition({0, 0, 2}); },
+                  6.5f},
+        AboveCase{"HolderScaled",
+                  [](World&, GameObject& h, GameObject&) { h.transform().setLocalScale({1, 1, 0.5f}); }, 2.25f},
+        AboveCase{"MovedUnderAnother",
+                  [](World& w, GameObject&, GameObject& wall) {
+                    GameObject& other = w.CreateObject("other");
+                    other.transform().setPosition({0, 0, -3});
+                    wall.transform().SetParent(&other.transform(), false);
+                  },
+                  1.5f},
+        AboveCase{"HolderGainsABody",
+                  [](World&, GameObject& h, GameObject&) {
+                    Rigidbody& body = h.AddComponent<Rigidbody>();
+                    body.setIsKinematic(true);
+                    h.transform().setPosition({0, 0, 1});
+                  },
+                  5.5f}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 struct Inside {
   const char* name;
   std::function<void(GameObject&)> add;

@@ -71,6 +71,10 @@ TEST(AutoPlay, TheLastStageEndsByTheRuleAndItsSeedReplaysTheSameSheet) {
   ScoreSheet first = PlayWholeMatch(4, 104);
   ExpectEndedByTheRule(first);
   EXPECT_EQ(PlayWholeMatch(4, 104).ToJson(), first.ToJson());
+  // The sheet tells how long the match ran: its frames, and the game seconds they made.
+  EXPECT_GT(first.frames, 0);
+  EXPECT_NEAR(first.simulatedSeconds, static_cast<double>(first.frames) * kMatchFrame, 1e-3);
+  EXPECT_NE(first.ToText().find("Frames: " + std::to_string(first.frames) + " ("), std::string::npos);
 }
 
 }  // namespace

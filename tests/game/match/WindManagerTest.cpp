@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/net/NetworkView.h"
@@ -47,6 +48,22 @@ TEST_F(OnlineWind, ANewWindIsAtMostFourPointNineAndAppliesItsComponents) {
     EXPECT_NEAR(wind.windCos, std::cos(wind.windDir * 0.017453292f), 1e-6);
     EXPECT_NEAR(wind.windSin, -std::sin(wind.windDir * 0.017453292f), 1e-6);
   }
+}
+
+TEST_F(OnlineWind, TheWindEffectTakesTheForceAtMostSixAndOnlyWhileItIsShown) {
+  engine::GameObject& shown = world.CreateObject("WindEffect");
+  auto& effect = shown.AddComponent<engine::Animator>();
+  wind.windAnim = &effect;
+  shown.SetActive(false);
+  wind.windForce = 3.5f;
+  wind.ResetWind();
+  EXPECT_EQ(effect.GetFloat("windStateB"), 0.0f);
+  shown.SetActive(true);
+  wind.ResetWind();
+  EXPECT_FLOAT_EQ(effect.GetFloat("windStateB"), 3.5f);
+  wind.windForce = 7;
+  wind.ResetWind();
+  EXPECT_FLOAT_EQ(effect.GetFloat("windStateB"), 6.0f);
 }
 
 // The room master's wind and the other headset's copy of it, both on one scene view.
