@@ -61,7 +61,7 @@ void Component::CancelInvoke() { world().CancelCalls(*this, {}); }
 bool Component::IsInvoking(std::string_view method) const { return world().HasScheduledCall(*this, method); }
 bool Component::IsInvoking() const { return world().HasScheduledCall(*this, {}); }
 
-const MethodTable& Component::methods() const {
+const MethodTable& Component::Methods() {
   static const MethodTable none;
   return none;
 }

@@ -55,7 +55,9 @@ class Component : public Object {
   bool IsInvoking(std::string_view method) const;
   bool IsInvoking() const;
 
-  virtual const MethodTable& methods() const;
+  // The root of every class's table: nothing may be called by name on a bare component.
+  static const MethodTable& Methods();
+  virtual const MethodTable& methods() const { return Methods(); }
   // Calls a listed method by name; unknown names and wrong argument kinds are logged and ignored.
   CallResult CallByName(std::string_view method, const std::vector<Value>& args = {}, std::string_view origin = "call");
 

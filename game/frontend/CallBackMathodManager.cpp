@@ -15,7 +15,7 @@ constexpr const char* kCloseClip = "MenuSacle_Close";
 }  // namespace
 
 const engine::MethodTable& CallBackMathodManager::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("startAniamtion", &CallBackMathodManager::startAniamtion)
                                                .Add("ExitUI", &CallBackMathodManager::ExitUI)
                                                .Add("ClickButtonContinue", &CallBackMathodManager::ClickButtonContinue)

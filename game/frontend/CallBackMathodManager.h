@@ -14,7 +14,7 @@ class GameObject;
 namespace game {
 
 class CallBackMathodManager : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
  public:
   engine::Handle<engine::GameObject> MenuOBJ;
   bool MenuPopup = false;

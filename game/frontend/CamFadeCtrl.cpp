@@ -15,7 +15,7 @@ constexpr float kFadeOnAwakeRate = 0.35f;
 engine::Handle<CamFadeCtrl>& CamFadeCtrl::instance() { return engine::ClassWide<InstanceSlot>(); }
 
 const engine::MethodTable& CamFadeCtrl::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("StartFadeIn", &CamFadeCtrl::StartFadeIn)
                                                .Add("StartFadeOut", &CamFadeCtrl::StartFadeOut);
   return table;

@@ -13,7 +13,7 @@ class Image;
 namespace game {
 
 class CamFadeCtrl : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
  public:
   static engine::Handle<CamFadeCtrl>& instance();
 

@@ -18,7 +18,7 @@
 namespace game {
 
 const engine::MethodTable& GameDataCtrl::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("Coroutine_MyScoreUpdate", &GameDataCtrl::Coroutine_MyScoreUpdate)
                                                .Add("OnRecenter", &GameDataCtrl::OnRecenter);
   return table;

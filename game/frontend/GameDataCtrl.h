@@ -17,7 +17,7 @@
 namespace game {
 
 class GameDataCtrl : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
 
  public:
   enum class UI_State : int32_t {

@@ -14,7 +14,7 @@ constexpr float kSettingPanelDelay = 0.4f;
 
 const engine::MethodTable& LobbyMainUIManager::Methods() {
   static const engine::MethodTable table =
-      engine::MethodTable().Add("ClickAnimButton", &LobbyMainUIManager::ClickAnimButton);
+      engine::MethodTable(InheritedMethods()).Add("ClickAnimButton", &LobbyMainUIManager::ClickAnimButton);
   return table;
 }
 

@@ -15,7 +15,7 @@ class Animator;
 namespace game {
 
 class LobbyMainUIManager : public Singleton<LobbyMainUIManager> {
-  ENGINE_METHODS()
+  ENGINE_METHODS(Singleton<LobbyMainUIManager>)
  public:
   engine::Handle<engine::Animator> anim;
   bool isMulti = false;

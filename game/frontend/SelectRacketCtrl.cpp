@@ -30,7 +30,7 @@ const engine::Vector3 kRestAngles{-90, 0, -90};
 }  // namespace
 
 const engine::MethodTable& SelectRacketCtrl::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("EnterRacketSelect", &SelectRacketCtrl::EnterRacketSelect)
                                                .Add("ExitRacketSelect", &SelectRacketCtrl::ExitRacketSelect)
                                                .Add("SelectRacketChange", &SelectRacketCtrl::SelectRacketChange);

@@ -18,7 +18,7 @@ class Transform;
 namespace game {
 
 class SelectRacketCtrl : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
  public:
   struct LockedRacket {
     engine::Handle<engine::GameObject> boxGO;             // the lock's cover

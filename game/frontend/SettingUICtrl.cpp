@@ -26,7 +26,7 @@ bool IsChannel(int32_t volumeType) { return volumeType >= 0 && volumeType < stat
 }  // namespace
 
 const engine::MethodTable& SettingUICtrl::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("OpenUI", &SettingUICtrl::OpenUI)
                                                .Add("CloseUI", &SettingUICtrl::CloseUI)
                                                .Add("SetUIState", &SettingUICtrl::SetUIState)

@@ -21,7 +21,7 @@ class Toggle;
 namespace game {
 
 class SettingUICtrl : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
  public:
   struct InstanceSlot : engine::ClassWideField<engine::Handle<SettingUICtrl>> {};
   static engine::Handle<SettingUICtrl>& instance() { return engine::ClassWide<InstanceSlot>(); }

@@ -5,7 +5,7 @@
 namespace game {
 
 const engine::MethodTable& SoundManager_Lobby::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("ButtonFocus", &SoundManager_Lobby::ButtonFocus)
                                                .Add("ButtonClick", &SoundManager_Lobby::ButtonClick)
                                                .Add("ButtonFail", &SoundManager_Lobby::ButtonFail)

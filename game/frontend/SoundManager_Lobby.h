@@ -14,7 +14,7 @@ class AudioSource;
 namespace game {
 
 class SoundManager_Lobby : public Singleton<SoundManager_Lobby> {
-  ENGINE_METHODS()
+  ENGINE_METHODS(Singleton<SoundManager_Lobby>)
  public:
   engine::Handle<engine::AudioSource> audioSource_Button;
   std::shared_ptr<engine::AudioClip> audioClip_Focus;

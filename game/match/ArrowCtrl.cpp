@@ -16,7 +16,7 @@ namespace game {
 using engine::Vector3;
 
 const engine::MethodTable& ArrowCtrl::Methods() {
-  static const engine::MethodTable table = engine::MethodTable().Add("DisableScript", &ArrowCtrl::DisableScript);
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods()).Add("DisableScript", &ArrowCtrl::DisableScript);
   return table;
 }
 

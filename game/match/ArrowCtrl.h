@@ -16,7 +16,7 @@ class GameObject;
 namespace game {
 
 class ArrowCtrl : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
  public:
   engine::Handle<engine::Collider> coll;
   engine::Handle<engine::Rigidbody> rigid;

@@ -38,7 +38,7 @@ using engine::Vector3;
 engine::Handle<GameManager>& GameManager::instance() { return engine::ClassWide<InstanceSlot>(); }
 
 const engine::MethodTable& GameManager::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("StartButton", &GameManager::StartButton)
                                                .Add("DelayStart", &GameManager::DelayStart)
                                                .Add("DelayAudio", &GameManager::DelayAudio)

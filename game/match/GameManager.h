@@ -32,7 +32,7 @@ class ScoreBoardCtrl;
 class PointUpEffect;
 
 class GameManager : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
  public:
   enum class State { Red = 0, Green = 1, Yellow = 2 };
   static constexpr int kShooters = 2;

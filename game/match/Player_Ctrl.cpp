@@ -33,7 +33,7 @@ bool SamePoint(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude
 engine::Handle<Player_Ctrl>& Player_Ctrl::instance() { return engine::ClassWide<InstanceSlot>(); }
 
 const engine::MethodTable& Player_Ctrl::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("DelayStopPlayer", &Player_Ctrl::DelayStopPlayer)
                                                .Add("UIOffCharge", &Player_Ctrl::UIOffCharge);
   return table;

@@ -21,7 +21,7 @@ namespace game {
 class ScopeCamCtrl;
 
 class Player_Ctrl : public UnitBase {
-  ENGINE_METHODS()
+  ENGINE_METHODS(UnitBase)
  public:
   static engine::Handle<Player_Ctrl>& instance();
 

@@ -9,7 +9,7 @@ engine::Handle<SpectatorSoundCtrl>& SpectatorSoundCtrl::instance() { return engi
 
 const engine::MethodTable& SpectatorSoundCtrl::Methods() {
   static const engine::MethodTable table =
-      engine::MethodTable().Add("StartSpectatorSound", &SpectatorSoundCtrl::StartSpectatorSound);
+      engine::MethodTable(InheritedMethods()).Add("StartSpectatorSound", &SpectatorSoundCtrl::StartSpectatorSound);
   return table;
 }
 

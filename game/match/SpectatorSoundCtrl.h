@@ -14,7 +14,7 @@ class AudioSource;
 namespace game {
 
 class SpectatorSoundCtrl : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
  public:
   static engine::Handle<SpectatorSoundCtrl>& instance();
 

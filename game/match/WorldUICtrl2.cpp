@@ -80,7 +80,7 @@ WorldUICtrl2::WorldUICtrl2() : str_Local(kBoardLabels) {}
 engine::Handle<WorldUICtrl2>& WorldUICtrl2::instance() { return engine::ClassWide<InstanceSlot>(); }
 
 const engine::MethodTable& WorldUICtrl2::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("OpenExitUI", &WorldUICtrl2::OpenExitUI)
                                                .Add("CloseExitUI", &WorldUICtrl2::CloseExitUI)
                                                .Add("EnterStartButton", &WorldUICtrl2::EnterStartButton)

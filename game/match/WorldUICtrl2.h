@@ -22,7 +22,7 @@ struct Sprite;
 namespace game {
 
 class WorldUICtrl2 : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
  public:
   enum class Outcome { NextSet, Won, Lost, Drawn };
   // The match-end rule, with P and C the set points after the set that ended at `arrowCount`.
