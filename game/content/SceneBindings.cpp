@@ -40,16 +40,7 @@ void OnChange(engine::Slider& slider, engine::Component& target, std::string met
   slider.onValueChanged.AddListener([call = Call(target, std::move(method), std::move(args))](float) { call(); });
 }
 
-void ShowValue(engine::Slider& slider, engine::Image& fill) {
-  fill.setType(engine::ImageType::Filled);
-  fill.setFillMethod(engine::FillMethod::Horizontal);
-  fill.setFillAmount(slider.normalizedValue());
-  engine::Handle<engine::Slider> from(&slider);
-  engine::Handle<engine::Image> to(&fill);
-  slider.onValueChanged.AddListener([from, to](float) {
-    if (to && from) to->setFillAmount(from->normalizedValue());
-  });
-}
+void ShowValue(engine::Slider& slider, engine::Image& fill) { slider.setFillImage(&fill); }
 
 void ShowWhenOn(engine::Toggle& toggle, engine::GameObject& mark) {
   mark.SetActive(toggle.isOn());

@@ -9,8 +9,6 @@ namespace game::content {
 
 // The splash, first of the build: the studio frames, their sound and the fade into "Title".
 void BuildSplashScene(engine::World& world, engine::Scene& scene);
-// "Title": for now only the doorway on to "Lobby".
-void BuildTitleScene(engine::World& world, engine::Scene& scene);
 // "Lobby": the app-wide state with its recenter prompt, the menu, the settings panel, the bow
 // rack and the language of the scene.
 void BuildLobbyScene(engine::World& world, engine::Scene& scene);

@@ -1,0 +1,15 @@
+#include "engine/core/SceneClasses.h"
+
+namespace engine {
+
+const SceneClasses::Class* SceneClasses::FindClass(std::string_view name) const {
+  auto it = classes_.find(name);
+  return it == classes_.end() ? nullptr : &it->second;
+}
+
+const SceneClasses::Generator* SceneClasses::FindGenerator(std::string_view name) const {
+  auto it = generators_.find(name);
+  return it == generators_.end() ? nullptr : &it->second;
+}
+
+}  // namespace engine
