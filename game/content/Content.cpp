@@ -40,10 +40,10 @@ void Install(engine::World& world, const std::filesystem::path& contentRoot) {
   AddBowTemplates(world);
   // The build order: the splash is scene 0, the one the application starts with.
   auto& scenes = world.scenes();
-  scenes.Register("Splash", BuildSplashScene);
+  scenes.Register("Splash", files.Scene("Splash"));
   scenes.Register("Title", files.Scene("Title"));
   scenes.Register("Lobby", BuildLobbyScene);
-  scenes.Register("Loading", BuildLoadingScene);
+  scenes.Register("Loading", files.Scene("Loading"));
   scenes.Register("PlayGame", BuildPlayGameScene);
   scenes.Register("777777777", BuildRangeSurroundingsScene);
 }

@@ -25,6 +25,7 @@ void AddFrontendAssets(engine::World& world) {
     const float filled = kEmblemRings * static_cast<float>(frame + 1) / static_cast<float>(kSplashFrameCount);
     resources.Add<engine::Sprite>(SplashFramePath(frame), TargetEmblemSprite("Splash_" + std::to_string(frame), filled));
   }
+  resources.Add<engine::Sprite>("Images/Spinner", SpinnerSprite("Spinner"));
   resources.Add<engine::AudioClip>(kSplashSoundPath, engine::AudioClip::Create("Splash", kSplashSoundSeconds));
   resources.Add<engine::Sprite>(kDefaultPlayer1Path,
                                 PortraitSprite("Player_Default_P1", {0.2f, 0.4f, 0.9f}, {0.1f, 0.12f, 0.16f}));

@@ -7,13 +7,9 @@ class World;
 
 namespace game::content {
 
-// The splash, first of the build: the studio frames, their sound and the fade into "Title".
-void BuildSplashScene(engine::World& world, engine::Scene& scene);
 // "Lobby": the app-wide state with its recenter prompt, the menu, the settings panel, the bow
 // rack and the language of the scene.
 void BuildLobbyScene(engine::World& world, engine::Scene& scene);
-// "Loading": the progress bar, its caption and the spinner between two scenes.
-void BuildLoadingScene(engine::World& world, engine::Scene& scene);
 // The single-play range "PlayGame".
 void BuildPlayGameScene(engine::World& world, engine::Scene& scene);
 // The range's surroundings "777777777", loaded on top of "PlayGame".
