@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/HeadsetRig.h"
+#include "engine/platform/TrackedRig.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -186,9 +186,10 @@ struct Builder {
       player.blackLabel.emplace_back(label->gameObject().GetComponent<engine::Image>());
     player.ballPool = &Make("BallPool").transform();
 
-    auto& headset = world.Service<engine::HeadsetRig>();
-    headset.BindHead(head);
-    headset.BindController(controller);
+    auto& tracked = rig.AddComponent<engine::TrackedRig>();
+    tracked.head = &head;
+    tracked.controller = &controller;
+    tracked.catchPoint = gm.catchArrowTr;
     return &player;
   }
 
