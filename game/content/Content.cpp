@@ -3,11 +3,9 @@
 #include "engine/core/SceneFiles.h"
 #include "engine/core/World.h"
 #include "game/content/AudioMixerAsset.h"
-#include "game/content/BowTemplates.h"
 #include "game/content/FrontendAssets.h"
 #include "game/content/GameClasses.h"
 #include "game/content/RangeTemplates.h"
-#include "game/content/SpectatorTemplates.h"
 #include "game/content/Scenes.h"
 
 namespace game::content {
@@ -34,10 +32,7 @@ void Install(engine::World& world, const std::filesystem::path& contentRoot) {
   AddFrontendAssets(world);
   AddAudioMixerTemplate(world);
   AddRangeLayers(world);
-  AddRangeTemplates(world);
   AddRangeAssets(world);
-  AddSpectatorTemplates(world);
-  AddBowTemplates(world);
   // The build order: the splash is scene 0, the one the application starts with.
   auto& scenes = world.scenes();
   scenes.Register("Splash", files.Scene("Splash"));

@@ -3,13 +3,17 @@
 #include "engine/anim/AnimClasses.h"
 #include "engine/audio/AudioClasses.h"
 #include "engine/core/SceneClasses.h"
-#include "engine/physics/Layers.h"
+#include "engine/physics/PhysicsClasses.h"
+#include "engine/platform/PlatformClasses.h"
 #include "engine/render/RenderClasses.h"
 #include "engine/ui/UiClasses.h"
+#include "game/content/BowTemplates.h"
 #include "game/frontend/LoadingRatation.h"
 #include "game/frontend/LoadingSceneManager.h"
 #include "game/frontend/SplashCtrl.h"
 #include "game/frontend/TitleCtrl.h"
+#include "game/match/ArrowCtrl.h"
+#include "game/match/ScopeCamCtrl.h"
 
 namespace game::content {
 
@@ -18,12 +22,17 @@ void AddGameClasses(engine::World& world) {
   engine::AddAnimClasses(classes);
   engine::AddAudioClasses(classes);
   engine::AddRenderClasses(classes);
+  engine::AddPhysicsClasses(world, classes);
+  engine::AddPlatformClasses(classes);
   engine::AddUiClasses(classes);
-  classes.setLayerNames([&world](std::string_view name) { return engine::LayerMask::NameToLayer(world, name); });
 
+  AddBowGenerators(classes);
+
+  classes.Add<ArrowCtrl>("ArrowCtrl");
   classes.Add<LoadingRatation>("LoadingRatation");
   classes.Add<LoadingSceneManager>("LoadingSceneManager");
   classes.Add<SplashCtrl>("SplashCtrl");
+  classes.Add<ScopeCamCtrl>("ScopeCamCtrl");
   classes.Add<TitleCtrl>("TitleCtrl");
 }
 

@@ -27,7 +27,6 @@
 #include "game/content/RangeTemplates.h"
 #include "game/content/Scenes.h"
 #include "game/content/SceneBindings.h"
-#include "game/content/SpectatorTemplates.h"
 #include "game/content/Widgets.h"
 #include "game/frontend/CallBackMathodManager.h"
 #include "game/frontend/CamFadeCtrl.h"
@@ -413,7 +412,7 @@ SpectatorCtrl& Stand(engine::World& world, std::string name, Vector3 at, float a
   auto& crowd = stand.AddComponent<SpectatorCtrl>();
   crowd.angle = angle;
   for (size_t i = 0; i < crowd.spectatorPref.size(); ++i)
-    crowd.spectatorPref[i] = world.resources().Load<engine::ObjectTemplate>(SpectatorTemplatePath(static_cast<int>(i)));
+    crowd.spectatorPref[i] = world.resources().Load<engine::ObjectTemplate>("Prefab/Spectator" + std::to_string(i));
   crowd.mats = CrowdMaterials();
   return crowd;
 }

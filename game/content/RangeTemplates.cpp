@@ -4,96 +4,17 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Assets.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/TrailRenderer.h"
-#include "game/content/BowTemplates.h"
-#include "game/content/ContentKit.h"
 #include "game/content/Pictures.h"
 #include "game/content/TriggerStates.h"
-#include "game/match/ArrowCtrl.h"
-#include "game/match/ScopeCamCtrl.h"
 
 namespace game::content {
-
-using engine::Vector3;
 
 void AddRangeLayers(engine::World& world) {
   engine::LayerMask::SetLayerName(world, kArrowLayer, "Arrow");
   engine::LayerMask::SetLayerName(world, kTriggerLayer, "Trigger");
   engine::LayerMask::SetLayerName(world, kCameraLayer, "Camera");
-}
-
-namespace {
-
-void BuildArrow(engine::GameObject& root) {
-  engine::World& world = root.world();
-  root.setLayer(kArrowLayer);
-  auto& body = root.AddComponent<engine::Rigidbody>();
-  body.setMass(0.02f);
-  body.setUseGravity(false);
-  auto& shaft = root.AddComponent<engine::BoxCollider>();
-  shaft.setSize({0.02f, 0.02f, 0.8f});
-  Look(root, engine::MeshShape::Box, {0.55f, 0.35f, 0.2f}, {0.015f, 0.015f, 0.8f});
-  // Bright fletching at the tail, so the arrow can be followed from behind all the way down range.
-  Look(root, engine::MeshShape::Box, {1, 0.45f, 0.1f}, {0.05f, 0.05f, 0.12f}, {0, 0, -0.33f});
-  auto& trail = root.AddComponent<engine::TrailRenderer>();
-  trail.time = 0.5f;
-  trail.color = {1, 1, 1, 0.6f};
-  engine::GameObject& effect = world.CreateObject("Particle_Shot", &root.transform());
-  effect.SetActive(false);
-  auto& ctrl = root.AddComponent<game::ArrowCtrl>();
-  ctrl.particle_Shot = &effect;
-  ctrl.trail_Arrow = &trail;
-}
-
-void BuildQuiverArrow(engine::GameObject& root) {
-  Look(root, engine::MeshShape::Box, {0.55f, 0.35f, 0.2f}, {0.015f, 0.8f, 0.015f});
-}
-
-void BuildRedBall(engine::GameObject& root) {
-  Look(root, engine::MeshShape::Sphere, {1, 0.1f, 0.1f}, {0.05f, 0.05f, 0.05f});
-}
-
-void BuildRangeBow(engine::GameObject& root) {
-  engine::World& world = root.world();
-  // The sight stays where the hand aims from, near the eye line; only the picture of the bow is
-  // held low and to the right, tilted outwards, so that it never stands between the eye and the
-  // targets.
-  engine::GameObject& model = world.CreateObject("Model", &root.transform());
-  model.transform().setLocalPosition({0.05f, -0.28f, 0.25f});
-  model.transform().setLocalEulerAngles({0, 0, -20});
-  BowModel(model, {0.42f, 0.24f, 0.1f}, 0.6f);
-  engine::GameObject& aiming = world.CreateObject("AimingPoint", &root.transform());
-  aiming.transform().setLocalPosition({0, 0.05f, 0.1f});
-  engine::GameObject& cam = world.CreateObject("BowCam", &aiming.transform());
-  cam.setLayer(kCameraLayer);
-  cam.AddComponent<game::ScopeCamCtrl>();
-}
-
-// A dark cross where an arrow struck, standing just proud of the face so the rings do not hide it
-// (the mark itself is placed a little behind the face).
-void BuildHitMark(engine::GameObject& root) {
-  for (float turn : {45.0f, -45.0f}) {
-    engine::GameObject& stroke = root.world().CreateObject("Stroke", &root.transform());
-    stroke.transform().setLocalPosition({0, 0, -0.025f});
-    stroke.transform().setLocalEulerAngles({0, 0, turn});
-    Look(stroke, engine::MeshShape::Box, {0.1f, 0.1f, 0.1f}, {0.012f, 0.08f, 0.004f});
-  }
-}
-
-}  // namespace
-
-void AddRangeTemplates(engine::World& world) {
-  world.resources().AddTemplate("Prefab/ArrowPref", BuildArrow);
-  world.resources().AddTemplate("Prefab/ArrowPref_Quiver", BuildQuiverArrow);
-  world.resources().AddTemplate("Prefab/RedBall", BuildRedBall);
-  world.resources().AddTemplate("Prefab/Bows/BOW1", BuildRangeBow);
-  world.resources().AddTemplate("Prefab/XShape", BuildHitMark);
 }
 
 namespace {
