@@ -40,7 +40,7 @@ void Install(engine::World& world, const std::filesystem::path& contentRoot) {
   scenes.Register("Lobby", BuildLobbyScene);
   scenes.Register("Loading", files.Scene("Loading"));
   scenes.Register("PlayGame", BuildPlayGameScene);
-  scenes.Register("777777777", BuildRangeSurroundingsScene);
+  scenes.Register("777777777", files.Scene("777777777"));
 }
 
 }  // namespace game::content

@@ -14,6 +14,8 @@
 #include "game/frontend/TitleCtrl.h"
 #include "game/match/ArrowCtrl.h"
 #include "game/match/ScopeCamCtrl.h"
+#include "game/match/SpectatorCtrl.h"
+#include "game/match/SpectatorSoundCtrl.h"
 
 namespace game::content {
 
@@ -33,6 +35,8 @@ void AddGameClasses(engine::World& world) {
   classes.Add<LoadingSceneManager>("LoadingSceneManager");
   classes.Add<SplashCtrl>("SplashCtrl");
   classes.Add<ScopeCamCtrl>("ScopeCamCtrl");
+  classes.Add<SpectatorCtrl>("SpectatorCtrl");
+  classes.Add<SpectatorSoundCtrl>("SpectatorSoundCtrl");
   classes.Add<TitleCtrl>("TitleCtrl");
 }
 

@@ -1,7 +1,6 @@
 // The single-play range "PlayGame": two targets down range, the player's rig at the shooting
 // line, one computer archer per stage beside it, the panel board, the score boards, the clocks,
 // the wind display and flag, and the ground, walls and out-of-range volume that end every miss.
-#include <array>
 #include <memory>
 #include <string>
 
@@ -37,8 +36,6 @@
 #include "game/match/PointUpEffect.h"
 #include "game/match/ScoreBoardCtrl.h"
 #include "game/match/SoundManager.h"
-#include "game/match/SpectatorCtrl.h"
-#include "game/match/SpectatorSoundCtrl.h"
 #include "game/match/TargetCtrl.h"
 #include "game/match/TimeCountCtrl.h"
 #include "game/match/WindDisplayCtrl.h"
@@ -386,68 +383,6 @@ void BuildPlayGameScene(engine::World& world, engine::Scene&) {
   b.Flag(gm);
   b.PauseMenu();
   BuildHelp(world, ui, *gm.turnOffObject[0]);
-}
-
-namespace {
-
-// Fifteen shirt colours, one per figure variant the crowd draws.
-std::array<std::shared_ptr<engine::Material>, 15> CrowdMaterials() {
-  std::array<std::shared_ptr<engine::Material>, 15> mats;
-  for (size_t k = 0; k < mats.size(); ++k) {
-    auto m = std::make_shared<engine::Material>();
-    m->name = "Spectator_Mat" + std::to_string(k);
-    const float t = static_cast<float>(k) / static_cast<float>(mats.size());
-    m->color = {0.3f + 0.6f * t, 0.8f - 0.5f * t, 0.4f + 0.4f * (1 - t)};
-    mats[k] = m;
-  }
-  return mats;
-}
-
-// A stand as the scene places it: its placeholder first, the crowd's values, the figures.
-SpectatorCtrl& Stand(engine::World& world, std::string name, Vector3 at, float angle) {
-  GameObject& stand = world.CreateObject(std::move(name));
-  stand.transform().setPosition(at);
-  Look(world.CreateObject("Placeholder", &stand.transform()), engine::MeshShape::Box, {0.6f, 0.6f, 0.65f},
-       {4, 0.1f, 2});
-  auto& crowd = stand.AddComponent<SpectatorCtrl>();
-  crowd.angle = angle;
-  for (size_t i = 0; i < crowd.spectatorPref.size(); ++i)
-    crowd.spectatorPref[i] = world.resources().Load<engine::ObjectTemplate>("Prefab/Spectator" + std::to_string(i));
-  crowd.mats = CrowdMaterials();
-  return crowd;
-}
-
-void CrowdVoice(engine::World& world) {
-  GameObject& voice = world.CreateObject("SpectatorSound");
-  auto& sound = voice.AddComponent<SpectatorSoundCtrl>();
-  auto& res = world.resources();
-  for (float side : {-1.0f, 1.0f}) {
-    GameObject& speaker = world.CreateObject(side < 0 ? "Speaker_Left" : "Speaker_Right", &voice.transform());
-    speaker.transform().setPosition({side * 10, 2, -3});
-    auto& source = speaker.AddComponent<engine::AudioSource>();
-    source.setPlayOnAwake(false);
-    source.setSpatialBlend(1);
-    sound.spectatorSources.emplace_back(&source);
-    sound.spectatorClip.push_back({res.Load<engine::AudioClip>("Sounds/Range/cheer"),
-                                   res.Load<engine::AudioClip>("Sounds/Range/ohh")});
-  }
-}
-
-}  // namespace
-
-void BuildRangeSurroundingsScene(engine::World& world, engine::Scene&) {
-  // The stands behind the shooting line; the crowd fills them when the scene starts.
-  StaticBox(world, "Stand_Left", "Map", {-12, 0.5f, -2}, {8, 1, 4}, {0.5f, 0.5f, 0.55f});
-  StaticBox(world, "Stand_Right", "Map", {12, 0.5f, -2}, {8, 1, 4}, {0.5f, 0.5f, 0.55f});
-  // Behind the player the crowd sits in a curve around the shooting line; the side stands are flat.
-  Stand(world, "Spectator_Curved", {range::kRigStart.x, 0, -3.0f}, 55);
-  for (float side : {-1.0f, 1.0f}) {
-    SpectatorCtrl& flat = Stand(world, side < 0 ? "Spectator_Left" : "Spectator_Right", {side * 12, 1, -0.5f}, 0);
-    flat.sizeX = 6;
-    flat.peopleX = 6;
-    flat.peopleZ = 3;
-  }
-  CrowdVoice(world);
 }
 
 }  // namespace game::content

@@ -78,6 +78,18 @@ engine::Color OpponentBackdrop(int stage) {
   return engine::Color::Lerp({0.2f, 0.4f, 0.75f}, {0.75f, 0.2f, 0.2f}, static_cast<float>(stage) / 4.0f);
 }
 
+// Fifteen shirt colours, one per figure variant the crowd draws: "Materials/Spectator_Mat0" on.
+void AddCrowdMaterials(engine::Resources& res) {
+  constexpr int kCount = 15;
+  for (int k = 0; k < kCount; ++k) {
+    auto m = std::make_shared<engine::Material>();
+    m->name = "Spectator_Mat" + std::to_string(k);
+    const float t = static_cast<float>(k) / static_cast<float>(kCount);
+    m->color = {0.3f + 0.6f * t, 0.8f - 0.5f * t, 0.4f + 0.4f * (1 - t)};
+    res.Add("Materials/" + m->name, m);
+  }
+}
+
 }  // namespace
 
 void AddRangeAssets(engine::World& world) {
@@ -99,6 +111,7 @@ void AddRangeAssets(engine::World& world) {
   res.Add("Images/Scoreboard_Icon_Off", LampSprite("Scoreboard_Icon_Off", {0.3f, 0.3f, 0.32f}));
   res.Add("Images/Scoreboard_Icon_DROW", LampSprite("Scoreboard_Icon_DROW", {0.95f, 0.8f, 0.2f}));
   res.Add("Images/Scoreboard_Icon_WIN", LampSprite("Scoreboard_Icon_WIN", {0.2f, 0.8f, 0.3f}));
+  AddCrowdMaterials(res);
   res.Add("Images/Scoreboard_Icon_LOSE", LampSprite("Scoreboard_Icon_LOSE", {0.85f, 0.2f, 0.2f}));
 }
 

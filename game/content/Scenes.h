@@ -12,7 +12,5 @@ namespace game::content {
 void BuildLobbyScene(engine::World& world, engine::Scene& scene);
 // The single-play range "PlayGame".
 void BuildPlayGameScene(engine::World& world, engine::Scene& scene);
-// The range's surroundings "777777777", loaded on top of "PlayGame".
-void BuildRangeSurroundingsScene(engine::World& world, engine::Scene& scene);
 
 }  // namespace game::content
