@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -46,6 +47,9 @@ class GeneratorCall {
     return Param<T>(name);
   }
   bool Has(std::string_view name) const { return params_.contains(name); }
+  // A generator that makes objects at the scene's root names each here, so that the file's
+  // references reach them.
+  void Made(GameObject& root) const { made_.emplace_back(&root); }
   // References in the parameters name objects that may come later in the file: read them in a
   // link, which runs once the whole file is built.
   void AfterBuild(std::function<void(const GeneratorCall&)> link) const { links_.push_back(std::move(link)); }
@@ -58,6 +62,7 @@ class GeneratorCall {
   FieldReader& reader_;
   std::string pointer_;
   mutable std::vector<std::function<void(const GeneratorCall&)>> links_;
+  mutable std::vector<Handle<GameObject>> made_;
 };
 
 class SceneClasses final : public WorldService {
@@ -66,6 +71,7 @@ class SceneClasses final : public WorldService {
     std::string name;
     std::function<Component&(GameObject&)> add;
     std::function<bool(const Component&)> is;
+    std::type_index type = typeid(void);
     const FieldTable* fields;
   };
   using Generator = std::function<void(const GeneratorCall&)>;
@@ -75,11 +81,15 @@ class SceneClasses final : public WorldService {
   template <class T>
   void Add(std::string name) {
     std::string key = name;
-    classes_[std::move(key)] =
+    classes_.insert_or_assign(
+        std::move(key),
         Class{std::move(name), [](GameObject& object) -> Component& { return object.AddComponent<T>(); },
-              [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, &T::Fields()};
+              [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, std::type_index(typeid(T)),
+              &T::Fields()});
   }
   const Class* FindClass(std::string_view name) const;
+  // The class a component is exactly, for writing a scene back; nothing for an unlisted one.
+  const Class* ClassOf(const Component& component) const;
 
   // The generator's parameters are the other members of the call's object in the file.
   void AddGenerator(std::string name, Generator generator) { generators_[std::move(name)] = std::move(generator); }

@@ -170,6 +170,8 @@ class SceneBuild final : public FieldReader {
     }
     auto call = std::make_unique<GeneratorCall>(world_, parent, spec, *this, at);
     (*generator)(*call);
+    for (const Handle<GameObject>& made : call->made_)
+      if (made && !made->transform().parent()) roots_.push_back(made);
     calls_.push_back(std::move(call));
   }
 
@@ -291,7 +293,12 @@ class SceneBuild final : public FieldReader {
         Fault(At(itemAt, "class"), "unknown class \"" + className + "\"");
         continue;
       }
-      Later(c->add(object), *c->fields, spec, itemAt, {"class"});
+      Component& made = c->add(object);
+      Later(made, *c->fields, spec, itemAt, {"class", "enabled"});
+      bool enabled = true;
+      if (spec.contains("enabled") &&
+          FieldCodec<bool>::Read(spec["enabled"], enabled, *this, At(itemAt, "enabled")) && !enabled)
+        disabled_.emplace_back(&made);
     }
   }
 
@@ -304,13 +311,15 @@ class SceneBuild final : public FieldReader {
     pending_.push_back({&component, &table, &fields, at, std::move(skip)});
   }
 
-  // Fields and the generators' links, once every object is there; then the flags that would
-  // otherwise hide objects from the paths read before them.
+  // Fields and the generators' links, once every object is there; then the switched-off
+  // components and the inactive objects, which would otherwise hide from the paths read before.
   void Finish() {
     for (const PendingFields& p : pending_)
       if (Component* c = p.component.get()) p.table->Read(*c, *p.fields, *this, p.pointer, p.skip);
     for (const auto& call : calls_)
       for (const auto& link : call->links_) link(*call);
+    for (const Handle<Component>& h : disabled_)
+      if (Component* c = h.get()) c->SetEnabled(false);
     for (const Handle<GameObject>& h : inactive_)
       if (GameObject* g = h.get()) g->SetActive(false);
   }
@@ -326,6 +335,7 @@ class SceneBuild final : public FieldReader {
   GameObject* scopeRoot_ = nullptr;
   std::vector<Handle<GameObject>> roots_;
   std::vector<Handle<GameObject>> inactive_;
+  std::vector<Handle<Component>> disabled_;
   std::vector<PendingFields> pending_;
   std::vector<std::unique_ptr<GeneratorCall>> calls_;
 };

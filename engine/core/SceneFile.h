@@ -4,7 +4,7 @@
 // A scene file is `{"objects": [object...]}`; a template file is one object, the root of every
 // copy. An object is `{"name", "tag", "layer", "static", "active", "position", "rotation", "scale",
 // "rect": {"at", "size"}, "look": {"shape", "color", "size", "offset"} (or a list of looks),
-// "components": [{"class": Name, field: value...}], "children": [object...]}`. In place of an object
+// "components": [{"class": Name, "enabled": false, field: value...}], "children": [object...]}`. In place of an object
 // a list may hold a copy of a template, `{"template": "Prefab/...", "name", "position"...,
 // "set": {Class: {field: value}}}` (fields of the copy's root components), or a call of a
 // generator, `{"generate": Name, parameter: value...}`.

@@ -1,6 +1,7 @@
 #include "engine/core/SceneClasses.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderClasses.h"
 #include "engine/render/SpriteRenderer.h"
@@ -25,6 +26,11 @@ const FieldTable& MeshRenderer::Fields() {
   return table;
 }
 
+const FieldTable& MeshFilter::Fields() {
+  static const FieldTable table = FieldTable(InheritedFields()).Add("mesh", &MeshFilter::mesh);
+  return table;
+}
+
 const FieldTable& SpriteRenderer::Fields() {
   static const FieldTable table =
       FieldTable(InheritedFields()).Add("sprite", &SpriteRenderer::sprite).Add("color", &SpriteRenderer::color);
@@ -46,6 +52,7 @@ void TrailRenderer::LateUpdate() {
 }
 
 void AddRenderClasses(SceneClasses& classes) {
+  classes.Add<MeshFilter>("MeshFilter");
   classes.Add<MeshRenderer>("MeshRenderer");
   classes.Add<SpriteRenderer>("SpriteRenderer");
   classes.Add<TrailRenderer>("TrailRenderer");

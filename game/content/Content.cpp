@@ -39,7 +39,7 @@ void Install(engine::World& world, const std::filesystem::path& contentRoot) {
   scenes.Register("Title", files.Scene("Title"));
   scenes.Register("Lobby", BuildLobbyScene);
   scenes.Register("Loading", files.Scene("Loading"));
-  scenes.Register("PlayGame", BuildPlayGameScene);
+  scenes.Register("PlayGame", files.Scene("PlayGame"));
   scenes.Register("777777777", files.Scene("777777777"));
 }
 

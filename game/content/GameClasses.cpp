@@ -8,14 +8,29 @@
 #include "engine/render/RenderClasses.h"
 #include "engine/ui/UiClasses.h"
 #include "game/content/BowTemplates.h"
+#include "game/content/RangeGenerators.h"
+#include "game/frontend/CallBackMathodManager.h"
+#include "game/frontend/CamFadeCtrl.h"
+#include "game/frontend/FadeManager.h"
 #include "game/frontend/LoadingRatation.h"
 #include "game/frontend/LoadingSceneManager.h"
 #include "game/frontend/SplashCtrl.h"
 #include "game/frontend/TitleCtrl.h"
 #include "game/match/ArrowCtrl.h"
+#include "game/match/CPU_Ctrl.h"
+#include "game/match/GameManager.h"
+#include "game/match/Player_Ctrl.h"
+#include "game/match/PointUpEffect.h"
+#include "game/match/ScoreBoardCtrl.h"
+#include "game/match/SoundManager.h"
 #include "game/match/ScopeCamCtrl.h"
 #include "game/match/SpectatorCtrl.h"
 #include "game/match/SpectatorSoundCtrl.h"
+#include "game/match/TargetCtrl.h"
+#include "game/match/TimeCountCtrl.h"
+#include "game/match/WindDisplayCtrl.h"
+#include "game/match/WorldUICtrl2.h"
+#include "game/services/CsFlagWave.h"
 
 namespace game::content {
 
@@ -29,8 +44,23 @@ void AddGameClasses(engine::World& world) {
   engine::AddUiClasses(classes);
 
   AddBowGenerators(classes);
+  AddRangeGenerators(classes);
 
   classes.Add<ArrowCtrl>("ArrowCtrl");
+  classes.Add<CallBackMathodManager>("CallBackMathodManager");
+  classes.Add<CamFadeCtrl>("CamFadeCtrl");
+  classes.Add<CPU_Ctrl>("CPU_Ctrl");
+  classes.Add<CsFlagWave>("CsFlagWave");
+  classes.Add<FadeManager>("FadeManager");
+  classes.Add<GameManager>("GameManager");
+  classes.Add<Player_Ctrl>("Player_Ctrl");
+  classes.Add<PointUpEffect>("PointUpEffect");
+  classes.Add<ScoreBoardCtrl>("ScoreBoardCtrl");
+  classes.Add<SoundManager>("SoundManager");
+  classes.Add<TargetCtrl>("TargetCtrl");
+  classes.Add<TimeCountCtrl>("TimeCountCtrl");
+  classes.Add<WindDisplayCtrl>("WindDisplayCtrl");
+  classes.Add<WorldUICtrl2>("WorldUICtrl2");
   classes.Add<LoadingRatation>("LoadingRatation");
   classes.Add<LoadingSceneManager>("LoadingSceneManager");
   classes.Add<SplashCtrl>("SplashCtrl");

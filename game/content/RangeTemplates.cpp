@@ -5,7 +5,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Assets.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/physics/Layers.h"
+#include "game/content/ContentKit.h"
 #include "game/content/Pictures.h"
 #include "game/content/TriggerStates.h"
 
@@ -78,6 +80,25 @@ engine::Color OpponentBackdrop(int stage) {
   return engine::Color::Lerp({0.2f, 0.4f, 0.75f}, {0.75f, 0.2f, 0.2f}, static_cast<float>(stage) / 4.0f);
 }
 
+// The pause menu opens by scaling up and closes by scaling down.
+std::shared_ptr<engine::AnimationClip> ScaleClip(std::string name, float from, float to) {
+  auto clip = engine::AnimationClip::Create(std::move(name), 0.25f);
+  for (auto axis : {engine::AnimatedProperty::LocalScaleX, engine::AnimatedProperty::LocalScaleY,
+                    engine::AnimatedProperty::LocalScaleZ})
+    clip->AddCurve("", axis, engine::AnimationCurve::Linear(0, from, 0.25f, to));
+  return clip;
+}
+
+// The pictures of the range's boards and markers, white where a widget tints them.
+void AddRangePictures(engine::Resources& res) {
+  res.Add("Images/Range/Turn", MarkerSprite("Turn"));
+  res.Add("Images/Range/Lamp", LampSprite("Lamp", engine::Color::white()));
+  res.Add("Images/Range/WindArrow", ArrowSprite("WindArrow"));
+  res.Add("Images/Range/PointUp_Companion", TargetIconSprite("PointUp_Companion"));
+  res.Add("Images/Range/Player", PortraitSprite("Player", {0.2f, 0.45f, 0.7f}, {0.1f, 0.12f, 0.16f}));
+  res.Add("Images/Range/ShotPointCircle", PlainSprite("ShotPointCircle", {1, 1, 1, 0.8f}));
+}
+
 // Fifteen shirt colours, one per figure variant the crowd draws: "Materials/Spectator_Mat0" on.
 void AddCrowdMaterials(engine::Resources& res) {
   constexpr int kCount = 15;
@@ -112,6 +133,14 @@ void AddRangeAssets(engine::World& world) {
   res.Add("Images/Scoreboard_Icon_DROW", LampSprite("Scoreboard_Icon_DROW", {0.95f, 0.8f, 0.2f}));
   res.Add("Images/Scoreboard_Icon_WIN", LampSprite("Scoreboard_Icon_WIN", {0.2f, 0.8f, 0.3f}));
   AddCrowdMaterials(res);
+  AddRangePictures(res);
+  auto green = std::make_shared<engine::Material>();
+  green->name = "Green";
+  green->color = {0.2f, 0.8f, 0.3f};
+  res.Add("Materials/Green", green);
+  res.Add("Animations/MenuSacle_Open", ScaleClip("MenuSacle_Open", 0, 1));
+  res.Add("Animations/MenuSacle_Close", ScaleClip("MenuSacle_Close", 1, 0));
+  res.Add("Meshes/Flag", engine::Mesh::Grid(1.0f, 0.6f, 8, 4));
   res.Add("Images/Scoreboard_Icon_LOSE", LampSprite("Scoreboard_Icon_LOSE", {0.85f, 0.2f, 0.2f}));
 }
 

@@ -10,7 +10,5 @@ namespace game::content {
 // "Lobby": the app-wide state with its recenter prompt, the menu, the settings panel, the bow
 // rack and the language of the scene.
 void BuildLobbyScene(engine::World& world, engine::Scene& scene);
-// The single-play range "PlayGame".
-void BuildPlayGameScene(engine::World& world, engine::Scene& scene);
 
 }  // namespace game::content

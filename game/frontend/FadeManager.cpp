@@ -4,6 +4,14 @@
 
 namespace game {
 
+const engine::FieldTable& FadeManager::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("Image", &FadeManager::Image)
+                                              .Add("fadeAlpha", &FadeManager::fadeAlpha)
+                                              .Add("fadeTime", &FadeManager::fadeTime);
+  return table;
+}
+
 void FadeManager::StartFadeOut(float m_fadeTime) {
   FadeManager& fade = GetInstance();
   fade.Begin(0.0f, m_fadeTime, fade.FadeOut());
