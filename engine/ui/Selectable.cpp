@@ -51,7 +51,8 @@ const FieldTable& Button::Fields() {
 
 const FieldTable& ToggleGroup::Fields() {
   static const FieldTable table =
-      FieldTable(InheritedFields()).Add("allowSwitchOff", &ToggleGroup::allowSwitchOff, &ToggleGroup::setAllowSwitchOff);
+      FieldTable(InheritedFields())
+          .Add("allowSwitchOff", &ToggleGroup::allowSwitchOff, &ToggleGroup::setAllowSwitchOff);
   return table;
 }
 
@@ -59,6 +60,7 @@ const FieldTable& Toggle::Fields() {
   static const FieldTable table = FieldTable(InheritedFields())
                                       .Add("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify)
                                       .Add("group", &Toggle::group, &Toggle::setGroup)
+                                      .Add("checkmark", &Toggle::checkmark, &Toggle::setCheckmark)
                                       .Add("onValueChanged", &Toggle::onValueChanged);
   return table;
 }
@@ -220,8 +222,14 @@ void Toggle::Set(bool on, bool notify) {
     if (!another) return;
   }
   isOn_ = on;
+  if (GameObject* mark = checkmark_.get()) mark->SetActive(isOn_);
   if (group && on) group->NotifyToggleOn(*this, notify);
   if (notify) onValueChanged.Invoke(isOn_);
+}
+
+void Toggle::setCheckmark(Handle<GameObject> mark) {
+  checkmark_ = mark;
+  if (GameObject* m = mark.get()) m->SetActive(isOn_);
 }
 
 void Toggle::OnDestroy() {

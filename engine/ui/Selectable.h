@@ -101,6 +101,9 @@ class Toggle final : public Selectable {
   void setIsOn(bool on) { Set(on, true); }
   void SetIsOnWithoutNotify(bool on) { Set(on, false); }
   Event<bool> onValueChanged;
+  // The mark shown while the toggle is on, through every change from code, the pointer or the group.
+  Handle<GameObject> checkmark() const { return checkmark_; }
+  void setCheckmark(Handle<GameObject> mark);
 
   Handle<ToggleGroup> group() const { return group_; }
   void setGroup(Handle<ToggleGroup> group);
@@ -117,6 +120,7 @@ class Toggle final : public Selectable {
   void Set(bool on, bool notify);
   bool isOn_ = false;
   Handle<ToggleGroup> group_;
+  Handle<GameObject> checkmark_;
 };
 
 class Slider final : public Selectable {

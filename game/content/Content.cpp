@@ -6,7 +6,6 @@
 #include "game/content/FrontendAssets.h"
 #include "game/content/GameClasses.h"
 #include "game/content/RangeTemplates.h"
-#include "game/content/Scenes.h"
 
 namespace game::content {
 
@@ -37,7 +36,7 @@ void Install(engine::World& world, const std::filesystem::path& contentRoot) {
   auto& scenes = world.scenes();
   scenes.Register("Splash", files.Scene("Splash"));
   scenes.Register("Title", files.Scene("Title"));
-  scenes.Register("Lobby", BuildLobbyScene);
+  scenes.Register("Lobby", files.Scene("Lobby"));
   scenes.Register("Loading", files.Scene("Loading"));
   scenes.Register("PlayGame", files.Scene("PlayGame"));
   scenes.Register("777777777", files.Scene("777777777"));

@@ -12,8 +12,14 @@
 #include "game/frontend/CallBackMathodManager.h"
 #include "game/frontend/CamFadeCtrl.h"
 #include "game/frontend/FadeManager.h"
+#include "game/frontend/GameDataCtrl.h"
 #include "game/frontend/LoadingRatation.h"
 #include "game/frontend/LoadingSceneManager.h"
+#include "game/frontend/LobbyMainUIManager.h"
+#include "game/frontend/LocalizingManager.h"
+#include "game/frontend/SelectRacketCtrl.h"
+#include "game/frontend/SettingUICtrl.h"
+#include "game/frontend/SoundManager_Lobby.h"
 #include "game/frontend/SplashCtrl.h"
 #include "game/frontend/TitleCtrl.h"
 #include "game/match/ArrowCtrl.h"
@@ -52,6 +58,7 @@ void AddGameClasses(engine::World& world) {
   classes.Add<CPU_Ctrl>("CPU_Ctrl");
   classes.Add<CsFlagWave>("CsFlagWave");
   classes.Add<FadeManager>("FadeManager");
+  classes.Add<GameDataCtrl>("GameDataCtrl");
   classes.Add<GameManager>("GameManager");
   classes.Add<Player_Ctrl>("Player_Ctrl");
   classes.Add<PointUpEffect>("PointUpEffect");
@@ -63,8 +70,13 @@ void AddGameClasses(engine::World& world) {
   classes.Add<WorldUICtrl2>("WorldUICtrl2");
   classes.Add<LoadingRatation>("LoadingRatation");
   classes.Add<LoadingSceneManager>("LoadingSceneManager");
+  classes.Add<LobbyMainUIManager>("LobbyMainUIManager");
+  classes.Add<LocalizingManager>("LocalizingManager");
   classes.Add<SplashCtrl>("SplashCtrl");
   classes.Add<ScopeCamCtrl>("ScopeCamCtrl");
+  classes.Add<SelectRacketCtrl>("SelectRacketCtrl");
+  classes.Add<SettingUICtrl>("SettingUICtrl");
+  classes.Add<SoundManager_Lobby>("SoundManager_Lobby");
   classes.Add<SpectatorCtrl>("SpectatorCtrl");
   classes.Add<SpectatorSoundCtrl>("SpectatorSoundCtrl");
   classes.Add<TitleCtrl>("TitleCtrl");

@@ -7,6 +7,13 @@
 
 namespace game {
 
+const engine::FieldTable& LobbyMainUIManager::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("anim", &LobbyMainUIManager::anim)
+                                              .Add("isMulti", &LobbyMainUIManager::isMulti);
+  return table;
+}
+
 namespace {
 // The panel's own animation needs this long before its contents can be filled or it can go.
 constexpr float kSettingPanelDelay = 0.4f;

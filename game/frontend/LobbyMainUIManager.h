@@ -4,6 +4,7 @@
 // closing of the settings panel.
 #include <string>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "game/frontend/Singleton.h"
@@ -16,6 +17,7 @@ namespace game {
 
 class LobbyMainUIManager : public Singleton<LobbyMainUIManager> {
   ENGINE_METHODS(Singleton<LobbyMainUIManager>)
+  ENGINE_FIELDS(Singleton<LobbyMainUIManager>)
  public:
   engine::Handle<engine::Animator> anim;
   bool isMulti = false;

@@ -13,6 +13,16 @@
 
 namespace game {
 
+const engine::FieldTable& SelectRacketCtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("handRacketTr", &SelectRacketCtrl::handRacketTr)
+                                              .Add("racketCapsule", &SelectRacketCtrl::racketCapsule)
+                                              .Add("handRacketNum", &SelectRacketCtrl::handRacketNum)
+                                              .Add("selectRacketNum", &SelectRacketCtrl::selectRacketNum)
+                                              .Add("text_Local", &SelectRacketCtrl::text_Local);
+  return table;
+}
+
 namespace {
 
 // The slots each lock covers; lock s opens once stage s is cleared. Slot 0 is never locked.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "game/frontend/LocalizingManager.h"
 
@@ -19,6 +20,7 @@ namespace game {
 
 class SelectRacketCtrl : public engine::Component {
   ENGINE_METHODS(engine::Component)
+  ENGINE_FIELDS(engine::Component)
  public:
   struct LockedRacket {
     engine::Handle<engine::GameObject> boxGO;             // the lock's cover

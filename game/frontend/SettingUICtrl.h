@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
 #include "game/persistence/SettingInfo.h"
@@ -22,6 +23,7 @@ namespace game {
 
 class SettingUICtrl : public engine::Component {
   ENGINE_METHODS(engine::Component)
+  ENGINE_FIELDS(engine::Component)
  public:
   struct InstanceSlot : engine::ClassWideField<engine::Handle<SettingUICtrl>> {};
   static engine::Handle<SettingUICtrl>& instance() { return engine::ClassWide<InstanceSlot>(); }

@@ -3,6 +3,7 @@
 // a new sound cuts the one before it.
 #include <memory>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "game/frontend/Singleton.h"
 
@@ -15,6 +16,7 @@ namespace game {
 
 class SoundManager_Lobby : public Singleton<SoundManager_Lobby> {
   ENGINE_METHODS(Singleton<SoundManager_Lobby>)
+  ENGINE_FIELDS(Singleton<SoundManager_Lobby>)
  public:
   engine::Handle<engine::AudioSource> audioSource_Button;
   std::shared_ptr<engine::AudioClip> audioClip_Focus;
