@@ -103,6 +103,7 @@ class SceneBuild final : public FieldReader {
     if (spec.contains("name")) FieldCodec<std::string>::Read(spec["name"], name, *this, At(at, "name"));
     if (spec.contains("template")) return Copy(spec, at, parent, name);
     if (name.empty()) Fault(at, "an object needs a \"name\"");
+    if (spec.contains("set")) Fault(At(at, "set"), "only a template's copy takes \"set\"");
     GameObject& made = world_.CreateObject(name, parent);
     Fill(made, spec, at);
     return &made;

@@ -288,6 +288,7 @@ TEST_F(SceneFiles, EachFaultNamesTheFileThePlaceAndTheName) {
       {R"({"generate": "Crowd"})", "/objects/0/generate", "unknown generator \"Crowd\""},
       {R"({"generate": "ArrowSlots"})", "/objects/0/count", "missing parameter \"count\""},
       {R"({"components": []})", "/objects/0", "an object needs a \"name\""},
+      {R"({"name": "A", "set": {"Quiver": {"arrows": 6}}})", "/objects/0/set", "only a template's copy takes \"set\""},
   };
   for (const Case& c : cases) {
     Write("Faulty.json", std::string(R"({"objects": [)") + c.object + "]}");
