@@ -90,6 +90,9 @@ class SceneClasses final : public WorldService {
   const Class* FindClass(std::string_view name) const;
   // The class a component is exactly, for writing a scene back; nothing for an unlisted one.
   const Class* ClassOf(const Component& component) const;
+  // Every field of a new component of the class, as a file would write it: what a file that
+  // leaves a field out gets, and what a tool that saves scenes may leave out.
+  nlohmann::ordered_json Defaults(const Class& c) const;
 
   // The generator's parameters are the other members of the call's object in the file.
   void AddGenerator(std::string name, Generator generator) { generators_[std::move(name)] = std::move(generator); }

@@ -203,7 +203,10 @@ TEST_F(SceneFiles, EveryKindOfFieldIsSetFromTheFileAndWrittenBackAsItWasGiven) {
   }
   EXPECT_NEAR(written["turn"][1].get<float>(), 90.0f, 1e-3f);
   // What the file leaves out keeps the class's default, and is written back as that.
-  EXPECT_EQ(Quiver::Fields().Write(QuiverAt("Spare"), writer)["capacity"], 12);
+  EXPECT_EQ(Quiver::Fields().Write(QuiverAt("Spare"), writer),
+            world.Service<SceneClasses>().Defaults(*world.Service<SceneClasses>().FindClass("Quiver")));
+  EXPECT_EQ(world.Service<SceneClasses>().Defaults(*world.Service<SceneClasses>().FindClass("BackQuiver"))["capacity"],
+            12);
 }
 
 TEST_F(SceneFiles, ReferencesReachObjectsLaterInTheFileAndInsideTemplateCopies) {
