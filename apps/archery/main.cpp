@@ -9,6 +9,7 @@
 #include "apps/archery/DesktopSession.h"
 #include "apps/archery/GameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneFiles.h"
 #include "engine/core/World.h"
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/PlatformCommandLine.h"
@@ -68,6 +69,16 @@ int TakeScreenshot(engine::World& world, const app::DesktopSession::Options& vie
   return 0;
 }
 
+int CheckScenes(engine::World& world) {
+  auto& files = world.Service<engine::SceneFiles>();
+  const size_t count = files.AllFiles().size();
+  std::vector<engine::SceneFault> faults = files.CheckAll();
+  for (const engine::SceneFault& fault : faults) std::cout << fault.text() << "\n";
+  std::cout << count << " scene and template files, " << faults.size() << (faults.size() == 1 ? " fault" : " faults")
+            << "\n";
+  return faults.empty() && count > 0 ? 0 : 1;
+}
+
 // The window when there is a display and it opens; without one the game runs as it does headless.
 void Play(engine::World& world, const app::DesktopSession::Options& view, const app::LoopOptions& loop, bool headless) {
   if (!headless && engine::DesktopWindow::DisplayAvailable()) {
@@ -118,6 +129,12 @@ int main(int argc, char** argv) {
   cli.add_option("--seed", play.seed, "Seed of every random draw of the autoplay match (the same seed, the same match)");
   cli.add_option("--skill", play.skill, "Steadiness of the automatic archer's aim, 0 to 1")->check(CLI::Range(0.0f, 1.0f));
   cli.add_option("--sheet", sheetFile, "Also write the autoplay score sheet to this file as JSON");
+  bool checkScenes = false;
+  std::string contentRoot;
+  cli.add_flag("--check-scenes", checkScenes,
+               "Load every scene and template file, print every fault found in them and exit (status 1 on any)");
+  cli.add_option("--content", contentRoot, "Read scene and template files from this folder's scenes/ instead of the game's own")
+      ->check(CLI::ExistingDirectory);
   engine::PlatformCommandLine platform;
   platform.AddOptions(cli);
   cli.footer(HelpFooter);
@@ -131,7 +148,8 @@ int main(int argc, char** argv) {
   engine::World world("archery");
   // Every fault has been logged once as it was found.
   if (!platform.Apply(world)) return 2;
-  game::content::Install(world);
+  game::content::Install(world, contentRoot);
+  if (checkScenes) return CheckScenes(world);
   game::UserData::PrepareSaveKey(world);
   // Pictures (the account's avatar) come over HTTP.
   game::TextureDownloader::Use(world, std::make_shared<game::WebTextureDownloader>(world));

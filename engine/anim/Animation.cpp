@@ -8,6 +8,25 @@
 
 namespace engine {
 
+const FieldTable& Animation::Fields() {
+  static const FieldTable table =
+      FieldTable(InheritedFields())
+          .Add("clip", &Animation::clip, &Animation::setClip)
+          .Add("playAutomatically", &Animation::playAutomatically, &Animation::setPlayAutomatically)
+          .Add("clips", &Animation::clips, &Animation::setClips);
+  return table;
+}
+
+std::vector<std::shared_ptr<AnimationClip>> Animation::clips() const {
+  std::vector<std::shared_ptr<AnimationClip>> out;
+  for (const auto& s : states_) out.push_back(s->clip_);
+  return out;
+}
+
+void Animation::setClips(std::vector<std::shared_ptr<AnimationClip>> clips) {
+  for (auto& clip : clips) AddClip(std::move(clip));
+}
+
 void Animation::setClip(std::shared_ptr<AnimationClip> clip) {
   clip_ = std::move(clip);
   if (clip_ && !(*this)[clip_->name]) AddClip(clip_);

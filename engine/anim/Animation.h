@@ -9,6 +9,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 
 namespace engine {
 
@@ -37,6 +38,7 @@ class AnimationState {
 };
 
 class Animation final : public Component {
+  ENGINE_FIELDS()
  public:
   // The clip Play() with no name plays, and that plays by itself when the object is enabled.
   const std::shared_ptr<AnimationClip>& clip() const { return clip_; }
@@ -48,6 +50,9 @@ class Animation final : public Component {
   // given the new clip.
   void AddClip(std::shared_ptr<AnimationClip> clip, std::string name = {});
   void RemoveClip(std::string_view name);
+  // Every clip held, in order; setting them adds each under its own name.
+  std::vector<std::shared_ptr<AnimationClip>> clips() const;
+  void setClips(std::vector<std::shared_ptr<AnimationClip>> clips);
   int GetClipCount() const { return static_cast<int>(states_.size()); }
   // Nothing for a name not held.
   AnimationState* operator[](std::string_view name) const;

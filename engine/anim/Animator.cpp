@@ -6,6 +6,14 @@
 
 namespace engine {
 
+const FieldTable& Animator::Fields() {
+  static const FieldTable table =
+      FieldTable(InheritedFields())
+          .Add("runtimeAnimatorController", &Animator::runtimeAnimatorController, &Animator::setRuntimeAnimatorController)
+          .Add("speed", &Animator::speed, &Animator::setSpeed);
+  return table;
+}
+
 namespace {
 // What a state without a clip plays: nothing, finished at once.
 const AnimationClip kNoClip{};

@@ -16,6 +16,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ struct AnimatorStateInfo {
 };
 
 class Animator final : public Component {
+  ENGINE_FIELDS()
  public:
   const std::shared_ptr<AnimatorController>& runtimeAnimatorController() const { return controller_; }
   // Starts over in the controller's default state; parameters set so far are kept.

@@ -11,6 +11,22 @@
 
 namespace engine {
 
+const FieldTable& AudioSource::Fields() {
+  static const FieldTable table =
+      FieldTable(InheritedFields())
+          .Add("clip", &AudioSource::clip, &AudioSource::setClip)
+          .Add("volume", &AudioSource::volume, &AudioSource::setVolume)
+          .Add("pitch", &AudioSource::pitch, &AudioSource::setPitch)
+          .Add("loop", &AudioSource::loop, &AudioSource::setLoop)
+          .Add("mute", &AudioSource::mute, &AudioSource::setMute)
+          .Add("playOnAwake", &AudioSource::playOnAwake, &AudioSource::setPlayOnAwake)
+          .Add("spatialBlend", &AudioSource::spatialBlend, &AudioSource::setSpatialBlend)
+          .Add("minDistance", &AudioSource::minDistance, &AudioSource::setMinDistance)
+          .Add("maxDistance", &AudioSource::maxDistance, &AudioSource::setMaxDistance)
+          .Add("reverbZoneMix", &AudioSource::reverbZoneMix, &AudioSource::setReverbZoneMix);
+  return table;
+}
+
 namespace {
 constexpr float kNoLimit = std::numeric_limits<float>::infinity();
 float Clean(float v, float lo, float hi, float keep) { return std::isnan(v) ? keep : Mathf::Clamp(v, lo, hi); }

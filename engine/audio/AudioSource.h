@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 
@@ -18,6 +19,7 @@ class AudioSystem;
 class World;
 
 class AudioSource final : public Component {
+  ENGINE_FIELDS()
  public:
   // Changing the clip stops the main clip; one-shots go on.
   const std::shared_ptr<AudioClip>& clip() const { return clip_; }

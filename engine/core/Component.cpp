@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -66,10 +67,16 @@ bool Component::IsInvoking(std::string_view method) const {
 }
 bool Component::IsInvoking() const { return world().scheduler().HasScheduledCall(*this, {}); }
 
-const MethodTable& Component::methods() const {
+const MethodTable& Component::Methods() {
   static const MethodTable none;
   return none;
 }
+
+const FieldTable& Component::Fields() {
+  static const FieldTable none;
+  return none;
+}
+const FieldTable& Component::fields() const { return Fields(); }
 
 CallResult Component::CallByName(std::string_view method, const std::vector<Value>& args, std::string_view origin) {
   CallResult r = methods().Call(*this, method, args);

@@ -22,6 +22,7 @@ class Collider;
 class Time;
 struct Collision;
 class ObjectTemplate;
+class FieldTable;
 
 // The per-frame callbacks the world keeps a list for: only components whose class overrides one
 // are visited for it.
@@ -63,7 +64,12 @@ class Component : public Object {
   bool IsInvoking(std::string_view method) const;
   bool IsInvoking() const;
 
-  virtual const MethodTable& methods() const;
+  // The root of every class's table: nothing may be called by name on a bare component.
+  static const MethodTable& Methods();
+  virtual const MethodTable& methods() const { return Methods(); }
+  // The fields a scene file may set (see FieldTable.h); a bare component has none.
+  static const FieldTable& Fields();
+  virtual const FieldTable& fields() const;
   // Calls a listed method by name; unknown names and wrong argument kinds are logged and ignored.
   CallResult CallByName(std::string_view method, const std::vector<Value>& args = {}, std::string_view origin = "call");
 

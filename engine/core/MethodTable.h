@@ -28,6 +28,7 @@ class MethodTable {
     Invoker invoke;
   };
 
+  // A class's table looks in its base's table for the names it does not list itself.
   explicit MethodTable(const MethodTable* base = nullptr) : base_(base) {}
 
   // Lists a member function: `void F(Args...)`, `R F(Args...)` (the result is dropped) or a routine
@@ -64,10 +65,22 @@ class MethodTable {
   std::vector<Entry> entries_;
 };
 
-// Declares the class's table in a component class body; define `ClassName::Methods()` in its .cpp.
-#define ENGINE_METHODS()                                    \
- public:                                                    \
-  static const ::engine::MethodTable& Methods();            \
-  const ::engine::MethodTable& methods() const override { return Methods(); }
+// The first of a macro's arguments, or the last when only the fallback is given.
+#define ENGINE_FIRST_OF(first, ...) first
+
+// Declares the class's table in a component class body, naming the class it derives from (a plain
+// component when none is named); define `ClassName::Methods()` in its .cpp, starting from
+// `engine::MethodTable(InheritedMethods())`, so the class keeps every method its base lists.
+#define ENGINE_METHODS(...)                                                                     \
+ public:                                                                                        \
+  static const ::engine::MethodTable& Methods();                                                \
+  const ::engine::MethodTable& methods() const override { return Methods(); }                   \
+                                                                                                \
+ protected:                                                                                     \
+  static const ::engine::MethodTable* InheritedMethods() {                                      \
+    return &ENGINE_FIRST_OF(__VA_ARGS__ __VA_OPT__(, )::engine::Component)::Methods();          \
+  }                                                                                             \
+                                                                                                \
+ public:
 
 }  // namespace engine

@@ -46,6 +46,13 @@ class Resources {
     }
     return std::any_cast<std::shared_ptr<T>>(it->second);
   }
+  // The path an asset was added under, or nothing when it was made elsewhere.
+  template <class T>
+  std::string PathOf(const std::shared_ptr<T>& asset) const {
+    for (const auto& [key, entry] : entries_)
+      if (key.type == std::type_index(typeid(T)) && std::any_cast<std::shared_ptr<T>>(entry) == asset) return key.path;
+    return {};
+  }
   template <class T>
   bool Has(std::string_view path) const {
     return entries_.count(Key{std::type_index(typeid(T)), std::string(path)}) > 0;

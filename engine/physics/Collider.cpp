@@ -10,6 +10,26 @@
 
 namespace engine {
 
+const FieldTable& Collider::Fields() {
+  static const FieldTable table =
+      FieldTable(InheritedFields()).Add("isTrigger", &Collider::isTrigger, &Collider::setIsTrigger);
+  return table;
+}
+
+const FieldTable& BoxCollider::Fields() {
+  static const FieldTable table = FieldTable(InheritedFields())
+                                      .Add("center", &BoxCollider::center, &BoxCollider::setCenter)
+                                      .Add("size", &BoxCollider::size, &BoxCollider::setSize);
+  return table;
+}
+
+const FieldTable& SphereCollider::Fields() {
+  static const FieldTable table = FieldTable(InheritedFields())
+                                      .Add("center", &SphereCollider::center, &SphereCollider::setCenter)
+                                      .Add("radius", &SphereCollider::radius, &SphereCollider::setRadius);
+  return table;
+}
+
 bool Bounds::Contains(const Vector3& p) const {
   Vector3 lo = min(), hi = max();
   return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;

@@ -4,6 +4,7 @@
 // the nearest ancestor that has one) is part of that body; otherwise it stands still where its
 // object is, and scene code may move it by moving the object.
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ struct Bounds {
 };
 
 class Collider : public Component {
+  ENGINE_FIELDS()
  public:
   ~Collider() override;
 
@@ -71,6 +73,7 @@ class Collider : public Component {
 };
 
 class BoxCollider final : public Collider {
+  ENGINE_FIELDS(Collider)
  public:
   Vector3 center() const { return center_; }
   void setCenter(const Vector3& c) {
@@ -90,6 +93,7 @@ class BoxCollider final : public Collider {
 };
 
 class SphereCollider final : public Collider {
+  ENGINE_FIELDS(Collider)
  public:
   Vector3 center() const { return center_; }
   void setCenter(const Vector3& c) {

@@ -8,6 +8,16 @@
 
 namespace engine {
 
+const FieldTable& Rigidbody::Fields() {
+  static const FieldTable table = FieldTable(InheritedFields())
+                                      .Add("mass", &Rigidbody::mass, &Rigidbody::setMass)
+                                      .Add("drag", &Rigidbody::drag, &Rigidbody::setDrag)
+                                      .Add("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag)
+                                      .Add("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity)
+                                      .Add("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setIsKinematic);
+  return table;
+}
+
 namespace {
 
 btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }

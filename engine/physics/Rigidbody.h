@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -46,6 +47,7 @@ enum class ForceMode {
 };
 
 class Rigidbody final : public Component {
+  ENGINE_FIELDS()
  public:
   ~Rigidbody() override;
 

@@ -4,11 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/TrackedRig.h"
 
 namespace engine {
 
 DesktopHeadset::DesktopHeadset(World& world, float verticalFov)
-    : world_(world), input_(world.Service<Input>()), rig_(world.Service<HeadsetRig>()), fov_(verticalFov) {
+    : input_(world.Service<Input>()), rig_(world.Service<HeadsetRig>()), fov_(verticalFov) {
   world.Service<Device>().SetHeadsetPlayedOnDesktop(true);
 }
 
@@ -55,15 +56,11 @@ void DesktopHeadset::Recenter(const Controls& c, float seconds) {
 
 void DesktopHeadset::PoseController(const Controls& c) {
   atQuiver_ = c.quiverKey || c.pointer.y < kQuiverZone * static_cast<float>(c.height);
-  rig_.SetControllerPose(atQuiver_ ? QuiverPoint() : kRestPosition, PointerDirection(c));
-}
-
-Vector3 DesktopHeadset::QuiverPoint() const {
-  // The rig is the head's parent; its quiver says where the hand must come to take an arrow.
-  const GameObject* head = world_.FindWithTag("MainCamera");
-  const Transform* rig = head ? head->transform().parent() : nullptr;
-  const Transform* catchPoint = rig ? rig->Find("QuiverBelt/CatchPoint") : nullptr;
-  return catchPoint ? rig->InverseTransformPoint(catchPoint->position()) : kHipPosition;
+  // The scene's rig says where the controller rests and where its quiver is.
+  const TrackedRig* rig = rig_.sceneRig();
+  const Vector3 rest = rig ? rig->controllerRest() : kRestPosition;
+  const Vector3 quiver = rig && rig->HasCatchPoint() ? rig->CatchPointInRig() : kHipPosition;
+  rig_.SetControllerPose(atQuiver_ ? quiver : rest, PointerDirection(c));
 }
 
 Quaternion DesktopHeadset::PointerDirection(const Controls& c) const {

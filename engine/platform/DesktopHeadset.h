@@ -44,8 +44,8 @@ class DesktopHeadset {
   // The share of the window's height at its bottom edge where the hand goes to the quiver.
   static constexpr float kQuiverZone = 0.12f;
   static constexpr float kRecenterHoldSeconds = 1.0f;
-  // The controller in front of the chest, bow raised, relative to the rig; and the hip, where the
-  // quiver hangs on a rig that has none of its own.
+  // For a scene whose rig does not say: the controller in front of the chest, relative to the
+  // rig, and the hip, where the hand goes for a quiver.
   static constexpr Vector3 kRestPosition{0.15f, -0.1f, 0.45f};
   static constexpr Vector3 kHipPosition{0.35f, -0.8f, -0.15f};
 
@@ -63,10 +63,8 @@ class DesktopHeadset {
   void TurnHead(const Controls& c);
   void Recenter(const Controls& c, float seconds);
   void PoseController(const Controls& c);
-  Vector3 QuiverPoint() const;
   Quaternion PointerDirection(const Controls& c) const;
 
-  World& world_;
   Input& input_;
   HeadsetRig& rig_;
   float fov_;

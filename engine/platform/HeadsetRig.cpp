@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/platform/TrackedRig.h"
 
 namespace engine {
 
@@ -42,6 +43,9 @@ void HeadsetRig::BindController(Transform& transform) {
   controller_.bound = Handle<Transform>(transform);
   controller_.changed = controller_.reported;
 }
+
+void HeadsetRig::BindRig(TrackedRig& rig) { sceneRig_ = Handle<TrackedRig>(rig); }
+TrackedRig* HeadsetRig::sceneRig() const { return sceneRig_.get(); }
 
 HeadsetRig::ListenerId HeadsetRig::OnRecenter(std::function<void()> callback) {
   listeners_.push_back({nextId_, std::move(callback), {}, {}});

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class TrackedRig;
+
 struct Pose {
   Vector3 position;
   Quaternion rotation;
@@ -36,6 +38,11 @@ class HeadsetRig final : public WorldService {
   // Replaces any earlier binding. A transform bound before the first report is left alone until then.
   void BindHead(Transform& transform);
   void BindController(Transform& transform);
+  // The scene's rig, which says where its head, controller and quiver are; the last one bound.
+  void BindRig(TrackedRig& rig);
+  TrackedRig* sceneRig() const;
+  // The transform the head's pose moves, when the scene bound one and it is live.
+  Transform* boundHead() const { return head_.bound.get(); }
 
   // Recentring happens at the start of the next frame, once however often it was asked for: the
   // head's current yaw becomes straight ahead, then bound transforms move, then listeners hear it.
@@ -78,6 +85,7 @@ class HeadsetRig final : public WorldService {
   bool recenterRequested_ = false;
   std::vector<Listener> listeners_;
   ListenerId nextId_ = 1;
+  Handle<TrackedRig> sceneRig_;
 };
 
 }  // namespace engine

@@ -3,10 +3,12 @@
 // played from a chosen animation, frame and speed. Nothing is drawn from it on the desktop; the
 // crowd only chooses what each figure plays, and a test reads that back.
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 
 namespace engine {
 
 class VertexAnimationPlayer final : public Component {
+  ENGINE_FIELDS()
  public:
   // How many baked animations the mesh carries; content sets it.
   int animationCount = 1;

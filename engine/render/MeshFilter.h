@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ struct Mesh {
 };
 
 class MeshFilter final : public Component {
+  ENGINE_FIELDS()
  public:
   std::shared_ptr<Mesh> mesh;
 };

@@ -5,12 +5,14 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 
 namespace engine {
 
 enum class MeshShape { Box, Cylinder, Sphere, Quad, Disc };
 
 class MeshRenderer final : public Component {
+  ENGINE_FIELDS()
  public:
   MeshShape shape = MeshShape::Box;
   std::shared_ptr<Material> material;

@@ -4,10 +4,12 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 
 namespace engine {
 
 class SpriteRenderer final : public Component {
+  ENGINE_FIELDS()
  public:
   std::shared_ptr<Sprite> sprite;
   Color color = Color::white();

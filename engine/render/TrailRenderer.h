@@ -3,11 +3,13 @@
 #include <deque>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
 class TrailRenderer final : public Component {
+  ENGINE_FIELDS()
  public:
   float time = 0.5f;
   float width = 0.02f;

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/HeadsetRig.h"
 
 namespace engine {
 
@@ -18,7 +19,9 @@ ViewCamera ViewCamera::FromTransform(const Transform& transform, int width, int 
 }
 
 ViewCamera ViewCamera::ForWorld(const World& world, int width, int height) {
-  if (const GameObject* head = world.FindWithTag("MainCamera")) return FromTransform(head->transform(), width, height);
+  const auto* rig = world.FindService<HeadsetRig>();
+  if (const Transform* head = rig ? rig->boundHead() : nullptr; head && head->gameObject().activeInHierarchy())
+    return FromTransform(*head, width, height);
   ViewCamera camera;
   camera.position = kFallbackPosition;
   camera.width = width;

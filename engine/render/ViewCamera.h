@@ -1,6 +1,6 @@
 #pragma once
 // A camera the window draws from: a pose, a field of view and the pixel size of its picture.
-// The game's view is the head of the player's rig, the object tagged "MainCamera".
+// The game's view is the head the scene's rig binds to the headset (see TrackedRig).
 #include <optional>
 
 #include "engine/core/Math.h"

@@ -2,6 +2,39 @@
 
 namespace engine {
 
+template <>
+struct EnumNames<RenderMode> {
+  static constexpr std::array<std::pair<RenderMode, const char*>, 2> values{
+      {{RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"}, {RenderMode::WorldSpace, "WorldSpace"}}};
+};
+
+const FieldTable& Canvas::Fields() {
+  static const FieldTable table = FieldTable(InheritedFields())
+                                      .Add("renderMode", &Canvas::renderMode, &Canvas::setRenderMode)
+                                      .Add("worldCamera", &Canvas::worldCamera, &Canvas::setWorldCamera)
+                                      .Add("sortingOrder", &Canvas::sortingOrder, &Canvas::setSortingOrder);
+  return table;
+}
+
+const FieldTable& RectTransform::Fields() {
+  static const FieldTable table = FieldTable(InheritedFields())
+                                      .Add("anchoredPosition", &RectTransform::anchoredPosition,
+                                           &RectTransform::setAnchoredPosition)
+                                      .Add("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta)
+                                      .Add("pivot", &RectTransform::pivot, &RectTransform::setPivot);
+  return table;
+}
+
+const FieldTable& CanvasGroup::Fields() {
+  static const FieldTable table =
+      FieldTable(InheritedFields())
+          .Add("alpha", &CanvasGroup::alpha, &CanvasGroup::setAlpha)
+          .Add("interactable", &CanvasGroup::interactable, &CanvasGroup::setInteractable)
+          .Add("blocksRaycasts", &CanvasGroup::blocksRaycasts, &CanvasGroup::setBlocksRaycasts)
+          .Add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups, &CanvasGroup::setIgnoreParentGroups);
+  return table;
+}
+
 Canvas& Canvas::rootCanvas() {
   Canvas* root = this;
   for (Transform* t = transform().parent(); t; t = t->parent())

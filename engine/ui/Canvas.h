@@ -3,6 +3,7 @@
 // groups that fade or lock a whole panel at once. All of it is state a renderer reads later.
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -13,6 +14,7 @@ namespace engine {
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
 class Canvas final : public Component {
+  ENGINE_FIELDS()
  public:
   // The headset has no flat screen to draw over, so the game's canvases float in the world.
   RenderMode renderMode() const { return renderMode_; }
@@ -38,6 +40,7 @@ class Canvas final : public Component {
 // of the parent's box (from the canvas origin for a widget with no box above it). There are no
 // separate anchors; the game lays its panels out in fixed sizes.
 class RectTransform final : public Component {
+  ENGINE_FIELDS()
  public:
   bool isBehaviour() const override { return false; }
 
@@ -61,6 +64,7 @@ class RectTransform final : public Component {
 
 // Fades, locks or makes pointer-transparent everything under its object.
 class CanvasGroup final : public Component {
+  ENGINE_FIELDS()
  public:
   float alpha() const { return alpha_; }
   void setAlpha(float a);

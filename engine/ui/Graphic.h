@@ -5,6 +5,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Canvas.h"
 
@@ -24,6 +25,7 @@ class RaycastFilter {
 };
 
 class Graphic : public Component {
+  ENGINE_FIELDS()
  public:
   Color color() const { return color_; }
   void setColor(const Color& c) { color_ = c; }
@@ -59,6 +61,7 @@ class Graphic : public Component {
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 class Text final : public Graphic {
+  ENGINE_FIELDS(Graphic)
  public:
   // UTF-8; the scoreboards carry Korean labels.
   const std::string& text() const { return text_; }
@@ -82,6 +85,7 @@ enum class ImageType { Simple, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image final : public Graphic {
+  ENGINE_FIELDS(Graphic)
  public:
   const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
   void setSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }

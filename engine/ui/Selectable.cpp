@@ -4,8 +4,77 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/EventFields.h"
 
 namespace engine {
+
+template <>
+struct FieldCodec<ColorBlock> {
+  static const char* TypeName() { return "colours {normal, highlighted, pressed, disabled}"; }
+  static bool Read(const nlohmann::ordered_json& j, ColorBlock& out, FieldReader& r, const std::string& at) {
+    if (!j.is_object()) return r.Fault(at, "expected " + std::string(TypeName()) + ", found " + j.dump()), false;
+    bool ok = true;
+    for (const auto& [name, value] : j.items()) {
+      Color* slot = name == "normal" ? &out.normalColor
+                    : name == "highlighted" ? &out.highlightedColor
+                    : name == "pressed" ? &out.pressedColor
+                    : name == "disabled" ? &out.disabledColor : nullptr;
+      if (!slot) {
+        r.Fault(at + "/" + name, "unknown colour \"" + name + "\" of a widget's states");
+        ok = false;
+      } else {
+        ok = FieldCodec<Color>::Read(value, *slot, r, at + "/" + name) && ok;
+      }
+    }
+    return ok;
+  }
+  static nlohmann::ordered_json Write(const ColorBlock& c, FieldWriter& w) {
+    return {{"normal", FieldCodec<Color>::Write(c.normalColor, w)},
+            {"highlighted", FieldCodec<Color>::Write(c.highlightedColor, w)},
+            {"pressed", FieldCodec<Color>::Write(c.pressedColor, w)},
+            {"disabled", FieldCodec<Color>::Write(c.disabledColor, w)}};
+  }
+};
+
+const FieldTable& Selectable::Fields() {
+  static const FieldTable table = FieldTable(InheritedFields())
+                                      .Add("interactable", &Selectable::interactable, &Selectable::setInteractable)
+                                      .Add("colors", &Selectable::colors, &Selectable::setColors)
+                                      .Add("targetGraphic", &Selectable::targetGraphic, &Selectable::setTargetGraphic);
+  return table;
+}
+
+const FieldTable& Button::Fields() {
+  static const FieldTable table = FieldTable(InheritedFields()).Add("onClick", &Button::onClick);
+  return table;
+}
+
+const FieldTable& ToggleGroup::Fields() {
+  static const FieldTable table =
+      FieldTable(InheritedFields())
+          .Add("allowSwitchOff", &ToggleGroup::allowSwitchOff, &ToggleGroup::setAllowSwitchOff);
+  return table;
+}
+
+const FieldTable& Toggle::Fields() {
+  static const FieldTable table = FieldTable(InheritedFields())
+                                      .Add("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify)
+                                      .Add("group", &Toggle::group, &Toggle::setGroup)
+                                      .Add("checkmark", &Toggle::checkmark, &Toggle::setCheckmark)
+                                      .Add("onValueChanged", &Toggle::onValueChanged);
+  return table;
+}
+
+const FieldTable& Slider::Fields() {
+  static const FieldTable table = FieldTable(InheritedFields())
+                                      .Add("minValue", &Slider::minValue, &Slider::setMinValue)
+                                      .Add("maxValue", &Slider::maxValue, &Slider::setMaxValue)
+                                      .Add("wholeNumbers", &Slider::wholeNumbers, &Slider::setWholeNumbers)
+                                      .Add("value", &Slider::value, &Slider::SetValueWithoutNotify)
+                                      .Add("fillImage", &Slider::fillImage, &Slider::setFillImage)
+                                      .Add("onValueChanged", &Slider::onValueChanged);
+  return table;
+}
 
 // --- Selectable
 
@@ -153,8 +222,14 @@ void Toggle::Set(bool on, bool notify) {
     if (!another) return;
   }
   isOn_ = on;
+  if (GameObject* mark = checkmark_.get()) mark->SetActive(isOn_);
   if (group && on) group->NotifyToggleOn(*this, notify);
   if (notify) onValueChanged.Invoke(isOn_);
+}
+
+void Toggle::setCheckmark(Handle<GameObject> mark) {
+  checkmark_ = mark;
+  if (GameObject* m = mark.get()) m->SetActive(isOn_);
 }
 
 void Toggle::OnDestroy() {
@@ -171,11 +246,22 @@ float Slider::Constrain(float v) const {
   return v;
 }
 
+void Slider::setFillImage(Handle<Image> fill) {
+  fillImage_ = fill;
+  if (Image* image = fill.get()) {
+    image->setType(ImageType::Filled);
+    image->setFillMethod(FillMethod::Horizontal);
+    image->setFillAmount(normalizedValue());
+  }
+}
+
 void Slider::Set(float v, bool notify) {
   float constrained = Constrain(v);
-  if (constrained == value_) return;
+  const bool changed = constrained != value_;
   value_ = constrained;
-  if (notify) onValueChanged.Invoke(value_);
+  // A new range moves the fill even when the value stays.
+  if (Image* image = fillImage_.get()) image->setFillAmount(normalizedValue());
+  if (changed && notify) onValueChanged.Invoke(value_);
 }
 
 void Slider::setMinValue(float v) {

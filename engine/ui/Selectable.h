@@ -22,6 +22,7 @@ struct ColorBlock {
 enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 
 class Selectable : public Component {
+  ENGINE_FIELDS()
  public:
   bool interactable() const { return interactable_; }
   void setInteractable(bool on);
@@ -62,6 +63,7 @@ class Selectable : public Component {
 };
 
 class Button final : public Selectable {
+  ENGINE_FIELDS(Selectable)
  public:
   Event<> onClick;
   // A press by the player: nothing happens unless the button could be used right now.
@@ -75,6 +77,7 @@ class Toggle;
 
 // At most one toggle of a group is on; with allowSwitchOff false, exactly one once any is.
 class ToggleGroup final : public Component {
+  ENGINE_FIELDS()
  public:
   bool allowSwitchOff() const { return allowSwitchOff_; }
   void setAllowSwitchOff(bool on) { allowSwitchOff_ = on; }
@@ -92,11 +95,15 @@ class ToggleGroup final : public Component {
 };
 
 class Toggle final : public Selectable {
+  ENGINE_FIELDS(Selectable)
  public:
   bool isOn() const { return isOn_; }
   void setIsOn(bool on) { Set(on, true); }
   void SetIsOnWithoutNotify(bool on) { Set(on, false); }
   Event<bool> onValueChanged;
+  // The mark shown while the toggle is on, through every change from code, the pointer or the group.
+  Handle<GameObject> checkmark() const { return checkmark_; }
+  void setCheckmark(Handle<GameObject> mark);
 
   Handle<ToggleGroup> group() const { return group_; }
   void setGroup(Handle<ToggleGroup> group);
@@ -113,9 +120,11 @@ class Toggle final : public Selectable {
   void Set(bool on, bool notify);
   bool isOn_ = false;
   Handle<ToggleGroup> group_;
+  Handle<GameObject> checkmark_;
 };
 
 class Slider final : public Selectable {
+  ENGINE_FIELDS(Selectable)
  public:
   float minValue() const { return minValue_; }
   void setMinValue(float v);
@@ -136,6 +145,11 @@ class Slider final : public Selectable {
   // happens unless the slider could be used right now.
   void DragTo(float t);
 
+  // The picture that shows the value, filled from the left as far as it goes, through every
+  // change from code or the pointer.
+  Handle<Image> fillImage() const { return fillImage_; }
+  void setFillImage(Handle<Image> fill);
+
  private:
   void Set(float v, bool notify);
   float Constrain(float v) const;
@@ -143,6 +157,7 @@ class Slider final : public Selectable {
   float maxValue_ = 1;
   float value_ = 0;
   bool wholeNumbers_ = false;
+  Handle<Image> fillImage_;
 };
 
 }  // namespace engine

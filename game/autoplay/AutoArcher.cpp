@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/HeadsetRig.h"
 #include "engine/ui/Selectable.h"
-#include "game/content/RangeLayout.h"
+#include "engine/platform/TrackedRig.h"
 #include "game/match/GameManager.h"
 #include "game/match/Player_Ctrl.h"
 #include "game/match/TargetCtrl.h"
@@ -23,7 +23,7 @@ constexpr float kRetryWait = 0.5f;     // after a reach that found no arrow
 
 void AutoArcher::Start() {
   random_.seed(settings.seed);
-  PlaceController(content::range::kControllerRest);
+  PlaceController(RestPoint());
   ChooseAimPoint();
 }
 
@@ -54,7 +54,7 @@ void AutoArcher::Drive() {
     case Phase::Waiting:
       // Ready when the turn lights say it is our turn and the rig is back at the line.
       if (phaseTime_ >= kRetryWait && TurnIndicatorShown() && !player->isToArrowMove && !player->isFire) {
-        PlaceController(content::range::kQuiverOffset + content::range::kCatchOffset);
+        PlaceController(QuiverPoint());
         phase_ = Phase::Reaching;
         phaseTime_ = 0;
       }
@@ -63,13 +63,13 @@ void AutoArcher::Drive() {
       if (phaseTime_ < 0.1f) break;  // the hand has arrived at the quiver
       SetTrigger(true);
       if (player->isHold) {
-        PlaceController(content::range::kControllerRest);
+        PlaceController(RestPoint());
         ChooseAimPoint();
         phase_ = Phase::Drawing;
         phaseTime_ = 0;
       } else if (phaseTime_ > 0.3f) {
         SetTrigger(false);  // nothing in hand yet: let go and try again shortly
-        PlaceController(content::range::kControllerRest);
+        PlaceController(RestPoint());
         phase_ = Phase::Waiting;
         phaseTime_ = 0;
       }
@@ -96,7 +96,8 @@ void AutoArcher::Drive() {
 
 void AutoArcher::ChooseAimPoint() {
   auto& gm = GameManager::instance();
-  Vector3 centre = gm && gm->targetCtrl[0] ? gm->targetCtrl[0]->transform().position() : content::range::kPlayerTarget;
+  if (!gm || !gm->targetCtrl[0]) return;
+  Vector3 centre = gm->targetCtrl[0]->transform().position();
   // Aiming error on the face, wider for a less steady archer.
   std::normal_distribution<float> error(0.0f, 0.03f + 0.35f * (1.0f - std::clamp(settings.skill, 0.0f, 1.0f)));
   aimPoint_ = centre + Vector3(error(random_), error(random_), 0);
@@ -129,6 +130,16 @@ void AutoArcher::SetTrigger(bool down) { world().Service<engine::Input>().SetBut
 void AutoArcher::PlaceController(const Vector3& rigLocal) {
   auto& rig = world().Service<engine::HeadsetRig>();
   rig.SetControllerPose(rigLocal, rig.controllerPose().rotation);
+}
+
+Vector3 AutoArcher::RestPoint() const {
+  const engine::TrackedRig* rig = world().Service<engine::HeadsetRig>().sceneRig();
+  return rig ? rig->controllerRest() : Vector3{};
+}
+
+Vector3 AutoArcher::QuiverPoint() const {
+  const engine::TrackedRig* rig = world().Service<engine::HeadsetRig>().sceneRig();
+  return rig ? rig->CatchPointInRig() : Vector3{};
 }
 
 bool AutoArcher::TurnIndicatorShown() const {

@@ -33,6 +33,9 @@ class AutoArcher : public engine::Component {
   void ChooseAimPoint();
   void SetTrigger(bool down);
   void PlaceController(const engine::Vector3& rigLocal);
+  // Where the scene's rig rests the controller and where its quiver is, in the rig's space.
+  engine::Vector3 RestPoint() const;
+  engine::Vector3 QuiverPoint() const;
   bool TurnIndicatorShown() const;
 
   Phase phase_ = Phase::Opening;

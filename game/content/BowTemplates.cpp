@@ -1,6 +1,7 @@
 #include "game/content/BowTemplates.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneClasses.h"
 #include "engine/core/World.h"
 #include "game/content/ContentKit.h"
 
@@ -14,9 +15,9 @@ engine::Color BowColor(int number) {
   return engine::Color::Lerp({0.45f, 0.3f, 0.15f}, {0.95f, 0.8f, 0.2f}, t);
 }
 
-}  // namespace
+float BowLength(int number) { return 1.1f + 0.01f * static_cast<float>(number); }
 
-std::string BowTemplatePath(int number) { return "Prefab/BOW" + std::to_string(number); }
+}  // namespace
 
 void BowModel(engine::GameObject& model, engine::Color wood, float length) {
   constexpr float kGrip = 0.11f;
@@ -37,13 +38,34 @@ void BowModel(engine::GameObject& model, engine::Color wood, float length) {
 void BuildBow(engine::GameObject& root, int number) {
   // Held upright in the hand, a little ahead of the grip.
   root.transform().setLocalPosition({0, 0.05f, 0.1f});
-  BowModel(root, BowColor(number), 1.1f + 0.01f * static_cast<float>(number));
+  BowModel(root, BowColor(number), BowLength(number));
 }
 
-void AddBowTemplates(engine::World& world) {
-  for (int number = 1; number <= kBowCount; ++number)
-    world.resources().AddTemplate(BowTemplatePath(number),
-                                  [number](engine::GameObject& root) { BuildBow(root, number); });
+namespace {
+
+// The model is built into the object that holds the call.
+engine::GameObject* Holder(const engine::GeneratorCall& call) {
+  if (engine::Transform* parent = call.parent()) return &parent->gameObject();
+  call.reader().Fault(call.pointer(), "a bow is built into an object: call it from one's \"children\"");
+  return nullptr;
+}
+
+}  // namespace
+
+void AddBowGenerators(engine::SceneClasses& classes) {
+  classes.AddGenerator("BowModel", [](const engine::GeneratorCall& call) {
+    const auto wood = call.Param<engine::Color>("wood");
+    const auto length = call.Param<float>("length");
+    if (engine::GameObject* holder = Holder(call)) BowModel(*holder, wood, length);
+  });
+  classes.AddGenerator("Bow", [](const engine::GeneratorCall& call) {
+    const auto number = call.Param<int32_t>("number");
+    if (number < 1 || number > kBowCount) {
+      call.reader().Fault(call.pointer() + "/number", "there are bows 1 to " + std::to_string(kBowCount));
+      return;
+    }
+    if (engine::GameObject* holder = Holder(call)) BowModel(*holder, BowColor(number), BowLength(number));
+  });
 }
 
 }  // namespace game::content

@@ -1,31 +1,45 @@
 #include "game/content/Content.h"
 
+#include "engine/core/SceneFiles.h"
 #include "engine/core/World.h"
 #include "game/content/AudioMixerAsset.h"
-#include "game/content/BowTemplates.h"
 #include "game/content/FrontendAssets.h"
+#include "game/content/GameClasses.h"
 #include "game/content/RangeTemplates.h"
-#include "game/content/SpectatorTemplates.h"
-#include "game/content/Scenes.h"
 
 namespace game::content {
 
-void Install(engine::World& world) {
+namespace {
+
+engine::SceneFiles& SceneFilesOf(engine::World& world, const std::filesystem::path& contentRoot = {}) {
+  if (auto* files = world.FindService<engine::SceneFiles>()) return *files;
+  AddGameClasses(world);
+  auto& files = world.Service<engine::SceneFiles>();
+  files.setContentRoot(contentRoot.empty() ? std::filesystem::path(ARCHERY_CONTENT_DIR) : contentRoot);
+  files.AddTemplates();
+  return files;
+}
+
+}  // namespace
+
+engine::SceneBuilder FileScene(engine::World& world, std::string name) {
+  return SceneFilesOf(world).Scene(std::move(name));
+}
+
+void Install(engine::World& world, const std::filesystem::path& contentRoot) {
+  engine::SceneFiles& files = SceneFilesOf(world, contentRoot);
   AddFrontendAssets(world);
   AddAudioMixerTemplate(world);
   AddRangeLayers(world);
-  AddRangeTemplates(world);
   AddRangeAssets(world);
-  AddSpectatorTemplates(world);
-  AddBowTemplates(world);
   // The build order: the splash is scene 0, the one the application starts with.
   auto& scenes = world.scenes();
-  scenes.Register("Splash", BuildSplashScene);
-  scenes.Register("Title", BuildTitleScene);
-  scenes.Register("Lobby", BuildLobbyScene);
-  scenes.Register("Loading", BuildLoadingScene);
-  scenes.Register("PlayGame", BuildPlayGameScene);
-  scenes.Register("777777777", BuildRangeSurroundingsScene);
+  scenes.Register("Splash", files.Scene("Splash"));
+  scenes.Register("Title", files.Scene("Title"));
+  scenes.Register("Lobby", files.Scene("Lobby"));
+  scenes.Register("Loading", files.Scene("Loading"));
+  scenes.Register("PlayGame", files.Scene("PlayGame"));
+  scenes.Register("777777777", files.Scene("777777777"));
 }
 
 }  // namespace game::content

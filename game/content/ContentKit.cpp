@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
 
 namespace game::content {
 
@@ -14,17 +13,6 @@ void Look(engine::GameObject& object, engine::MeshShape shape, engine::Color col
   auto& renderer = look.AddComponent<engine::MeshRenderer>();
   renderer.shape = shape;
   renderer.color = color;
-}
-
-engine::GameObject& StaticBox(engine::World& world, std::string name, std::string tag, engine::Vector3 centre,
-                              engine::Vector3 size, engine::Color color, engine::Transform* parent) {
-  engine::GameObject& box = world.CreateObject(std::move(name), parent);
-  box.setTag(std::move(tag));
-  box.setStatic(true);
-  box.transform().setPosition(centre);
-  box.AddComponent<engine::BoxCollider>().setSize(size);
-  Look(box, engine::MeshShape::Box, color, size);
-  return box;
 }
 
 std::shared_ptr<engine::Sprite> PlainSprite(std::string name, engine::Color color, int width, int height) {

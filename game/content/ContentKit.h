@@ -1,5 +1,5 @@
 #pragma once
-// Small builders the scene files share: a look for an object, a static box, a plain picture.
+// Small builders the generators and assets share: a look for an object, a plain picture.
 #include <memory>
 #include <string>
 
@@ -9,8 +9,6 @@
 
 namespace engine {
 class GameObject;
-class Transform;
-class World;
 }  // namespace engine
 
 namespace game::content {
@@ -18,9 +16,6 @@ namespace game::content {
 // Gives the object a simple look: a shape in a colour, scaled by a child so colliders keep scale 1.
 void Look(engine::GameObject& object, engine::MeshShape shape, engine::Color color, engine::Vector3 size,
           engine::Vector3 offset = {});
-// A static box collider with a look, tagged.
-engine::GameObject& StaticBox(engine::World& world, std::string name, std::string tag, engine::Vector3 centre,
-                              engine::Vector3 size, engine::Color color, engine::Transform* parent = nullptr);
 std::shared_ptr<engine::Sprite> PlainSprite(std::string name, engine::Color color, int width = 4, int height = 4);
 
 }  // namespace game::content

@@ -4,96 +4,19 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Assets.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/physics/Layers.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/TrailRenderer.h"
-#include "game/content/BowTemplates.h"
 #include "game/content/ContentKit.h"
 #include "game/content/Pictures.h"
 #include "game/content/TriggerStates.h"
-#include "game/match/ArrowCtrl.h"
-#include "game/match/ScopeCamCtrl.h"
 
 namespace game::content {
-
-using engine::Vector3;
 
 void AddRangeLayers(engine::World& world) {
   engine::LayerMask::SetLayerName(world, kArrowLayer, "Arrow");
   engine::LayerMask::SetLayerName(world, kTriggerLayer, "Trigger");
   engine::LayerMask::SetLayerName(world, kCameraLayer, "Camera");
-}
-
-namespace {
-
-void BuildArrow(engine::GameObject& root) {
-  engine::World& world = root.world();
-  root.setLayer(kArrowLayer);
-  auto& body = root.AddComponent<engine::Rigidbody>();
-  body.setMass(0.02f);
-  body.setUseGravity(false);
-  auto& shaft = root.AddComponent<engine::BoxCollider>();
-  shaft.setSize({0.02f, 0.02f, 0.8f});
-  Look(root, engine::MeshShape::Box, {0.55f, 0.35f, 0.2f}, {0.015f, 0.015f, 0.8f});
-  // Bright fletching at the tail, so the arrow can be followed from behind all the way down range.
-  Look(root, engine::MeshShape::Box, {1, 0.45f, 0.1f}, {0.05f, 0.05f, 0.12f}, {0, 0, -0.33f});
-  auto& trail = root.AddComponent<engine::TrailRenderer>();
-  trail.time = 0.5f;
-  trail.color = {1, 1, 1, 0.6f};
-  engine::GameObject& effect = world.CreateObject("Particle_Shot", &root.transform());
-  effect.SetActive(false);
-  auto& ctrl = root.AddComponent<game::ArrowCtrl>();
-  ctrl.particle_Shot = &effect;
-  ctrl.trail_Arrow = &trail;
-}
-
-void BuildQuiverArrow(engine::GameObject& root) {
-  Look(root, engine::MeshShape::Box, {0.55f, 0.35f, 0.2f}, {0.015f, 0.8f, 0.015f});
-}
-
-void BuildRedBall(engine::GameObject& root) {
-  Look(root, engine::MeshShape::Sphere, {1, 0.1f, 0.1f}, {0.05f, 0.05f, 0.05f});
-}
-
-void BuildRangeBow(engine::GameObject& root) {
-  engine::World& world = root.world();
-  // The sight stays where the hand aims from, near the eye line; only the picture of the bow is
-  // held low and to the right, tilted outwards, so that it never stands between the eye and the
-  // targets.
-  engine::GameObject& model = world.CreateObject("Model", &root.transform());
-  model.transform().setLocalPosition({0.05f, -0.28f, 0.25f});
-  model.transform().setLocalEulerAngles({0, 0, -20});
-  BowModel(model, {0.42f, 0.24f, 0.1f}, 0.6f);
-  engine::GameObject& aiming = world.CreateObject("AimingPoint", &root.transform());
-  aiming.transform().setLocalPosition({0, 0.05f, 0.1f});
-  engine::GameObject& cam = world.CreateObject("BowCam", &aiming.transform());
-  cam.setLayer(kCameraLayer);
-  cam.AddComponent<game::ScopeCamCtrl>();
-}
-
-// A dark cross where an arrow struck, standing just proud of the face so the rings do not hide it
-// (the mark itself is placed a little behind the face).
-void BuildHitMark(engine::GameObject& root) {
-  for (float turn : {45.0f, -45.0f}) {
-    engine::GameObject& stroke = root.world().CreateObject("Stroke", &root.transform());
-    stroke.transform().setLocalPosition({0, 0, -0.025f});
-    stroke.transform().setLocalEulerAngles({0, 0, turn});
-    Look(stroke, engine::MeshShape::Box, {0.1f, 0.1f, 0.1f}, {0.012f, 0.08f, 0.004f});
-  }
-}
-
-}  // namespace
-
-void AddRangeTemplates(engine::World& world) {
-  world.resources().AddTemplate("Prefab/ArrowPref", BuildArrow);
-  world.resources().AddTemplate("Prefab/ArrowPref_Quiver", BuildQuiverArrow);
-  world.resources().AddTemplate("Prefab/RedBall", BuildRedBall);
-  world.resources().AddTemplate("Prefab/Bows/BOW1", BuildRangeBow);
-  world.resources().AddTemplate("Prefab/XShape", BuildHitMark);
 }
 
 namespace {
@@ -157,6 +80,37 @@ engine::Color OpponentBackdrop(int stage) {
   return engine::Color::Lerp({0.2f, 0.4f, 0.75f}, {0.75f, 0.2f, 0.2f}, static_cast<float>(stage) / 4.0f);
 }
 
+// The pause menu opens by scaling up and closes by scaling down.
+std::shared_ptr<engine::AnimationClip> ScaleClip(std::string name, float from, float to) {
+  auto clip = engine::AnimationClip::Create(std::move(name), 0.25f);
+  for (auto axis : {engine::AnimatedProperty::LocalScaleX, engine::AnimatedProperty::LocalScaleY,
+                    engine::AnimatedProperty::LocalScaleZ})
+    clip->AddCurve("", axis, engine::AnimationCurve::Linear(0, from, 0.25f, to));
+  return clip;
+}
+
+// The pictures of the range's boards and markers, white where a widget tints them.
+void AddRangePictures(engine::Resources& res) {
+  res.Add("Images/Range/Turn", MarkerSprite("Turn"));
+  res.Add("Images/Range/Lamp", LampSprite("Lamp", engine::Color::white()));
+  res.Add("Images/Range/WindArrow", ArrowSprite("WindArrow"));
+  res.Add("Images/Range/PointUp_Companion", TargetIconSprite("PointUp_Companion"));
+  res.Add("Images/Range/Player", PortraitSprite("Player", {0.2f, 0.45f, 0.7f}, {0.1f, 0.12f, 0.16f}));
+  res.Add("Images/Range/ShotPointCircle", PlainSprite("ShotPointCircle", {1, 1, 1, 0.8f}));
+}
+
+// Fifteen shirt colours, one per figure variant the crowd draws: "Materials/Spectator_Mat0" on.
+void AddCrowdMaterials(engine::Resources& res) {
+  constexpr int kCount = 15;
+  for (int k = 0; k < kCount; ++k) {
+    auto m = std::make_shared<engine::Material>();
+    m->name = "Spectator_Mat" + std::to_string(k);
+    const float t = static_cast<float>(k) / static_cast<float>(kCount);
+    m->color = {0.3f + 0.6f * t, 0.8f - 0.5f * t, 0.4f + 0.4f * (1 - t)};
+    res.Add("Materials/" + m->name, m);
+  }
+}
+
 }  // namespace
 
 void AddRangeAssets(engine::World& world) {
@@ -178,6 +132,15 @@ void AddRangeAssets(engine::World& world) {
   res.Add("Images/Scoreboard_Icon_Off", LampSprite("Scoreboard_Icon_Off", {0.3f, 0.3f, 0.32f}));
   res.Add("Images/Scoreboard_Icon_DROW", LampSprite("Scoreboard_Icon_DROW", {0.95f, 0.8f, 0.2f}));
   res.Add("Images/Scoreboard_Icon_WIN", LampSprite("Scoreboard_Icon_WIN", {0.2f, 0.8f, 0.3f}));
+  AddCrowdMaterials(res);
+  AddRangePictures(res);
+  auto green = std::make_shared<engine::Material>();
+  green->name = "Green";
+  green->color = {0.2f, 0.8f, 0.3f};
+  res.Add("Materials/Green", green);
+  res.Add("Animations/MenuSacle_Open", ScaleClip("MenuSacle_Open", 0, 1));
+  res.Add("Animations/MenuSacle_Close", ScaleClip("MenuSacle_Close", 1, 0));
+  res.Add("Meshes/Flag", engine::Mesh::Grid(1.0f, 0.6f, 8, 4));
   res.Add("Images/Scoreboard_Icon_LOSE", LampSprite("Scoreboard_Icon_LOSE", {0.85f, 0.2f, 0.2f}));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The single-play range's templates, pictures, sounds and animations.
+// The single-play range's layers, pictures, sounds and animations; its templates are scene files.
 namespace engine {
 class Scene;
 class World;
@@ -13,7 +13,6 @@ inline constexpr int kTriggerLayer = 9;
 inline constexpr int kCameraLayer = 10;
 
 void AddRangeLayers(engine::World& world);
-void AddRangeTemplates(engine::World& world);
 void AddRangeAssets(engine::World& world);
 
 }  // namespace game::content

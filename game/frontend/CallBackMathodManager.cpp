@@ -9,13 +9,24 @@
 
 namespace game {
 
+const engine::FieldTable& CallBackMathodManager::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("MenuOBJ", &CallBackMathodManager::MenuOBJ)
+                                              .Add("MenuPopup", &CallBackMathodManager::MenuPopup)
+                                              .Add("Switch", &CallBackMathodManager::Switch)
+                                              .Add("NoticePopup", &CallBackMathodManager::NoticePopup)
+                                              .Add("anim", &CallBackMathodManager::anim)
+                                              .Add("index", &CallBackMathodManager::index);
+  return table;
+}
+
 namespace {
 constexpr const char* kOpenClip = "MenuSacle_Open";
 constexpr const char* kCloseClip = "MenuSacle_Close";
 }  // namespace
 
 const engine::MethodTable& CallBackMathodManager::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("startAniamtion", &CallBackMathodManager::startAniamtion)
                                                .Add("ExitUI", &CallBackMathodManager::ExitUI)
                                                .Add("ClickButtonContinue", &CallBackMathodManager::ClickButtonContinue)

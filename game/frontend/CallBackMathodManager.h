@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
@@ -14,7 +15,8 @@ class GameObject;
 namespace game {
 
 class CallBackMathodManager : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
+  ENGINE_FIELDS(engine::Component)
  public:
   engine::Handle<engine::GameObject> MenuOBJ;
   bool MenuPopup = false;

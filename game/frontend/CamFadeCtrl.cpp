@@ -7,6 +7,15 @@
 
 namespace game {
 
+const engine::FieldTable& CamFadeCtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("FadeOnAwake", &CamFadeCtrl::FadeOnAwake)
+                                              .Add("blackImage", &CamFadeCtrl::blackImage)
+                                              .Add("fadeAlpha", &CamFadeCtrl::fadeAlpha)
+                                              .Add("fadeTime", &CamFadeCtrl::fadeTime);
+  return table;
+}
+
 namespace {
 // The view clears quickly when a scene opens with the veil down.
 constexpr float kFadeOnAwakeRate = 0.35f;
@@ -15,7 +24,7 @@ constexpr float kFadeOnAwakeRate = 0.35f;
 engine::Handle<CamFadeCtrl>& CamFadeCtrl::instance() { return RegisteredInstance<CamFadeCtrl>(); }
 
 const engine::MethodTable& CamFadeCtrl::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("StartFadeIn", &CamFadeCtrl::StartFadeIn)
                                                .Add("StartFadeOut", &CamFadeCtrl::StartFadeOut);
   return table;

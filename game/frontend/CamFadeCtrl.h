@@ -3,6 +3,7 @@
 // fade stops the running one. It can clear the view by itself when its scene starts. First
 // registered wins; it lives with its scene.
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
 #include "game/frontend/ScreenFade.h"
@@ -10,7 +11,8 @@
 namespace game {
 
 class CamFadeCtrl : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
+  ENGINE_FIELDS(engine::Component)
  public:
   static engine::Handle<CamFadeCtrl>& instance();
 

@@ -6,7 +6,7 @@
 namespace game {
 
 const engine::MethodTable& DontScrollerCtrl::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("DontScroller", &DontScrollerCtrl::DontScroller)
                                                .Add("DoScroller", &DontScrollerCtrl::DoScroller);
   return table;

@@ -10,7 +10,7 @@ class ScrollRect;
 namespace game {
 
 class DontScrollerCtrl : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
  public:
   engine::Handle<engine::ScrollRect> scrollRect;
 

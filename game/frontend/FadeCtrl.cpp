@@ -8,7 +8,7 @@ namespace game {
 engine::Handle<FadeCtrl>& FadeCtrl::instance() { return RegisteredInstance<FadeCtrl>(); }
 
 const engine::MethodTable& FadeCtrl::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("StartFadeOut", &FadeCtrl::StartFadeOut)
                                                .Add("StartFadeIn", &FadeCtrl::StartFadeIn)
                                                .Add("StartTimeFadeOut", &FadeCtrl::StartTimeFadeOut)

@@ -12,7 +12,7 @@ class Animator;
 namespace game {
 
 class FadeCtrl : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
  public:
   static engine::Handle<FadeCtrl>& instance();
 

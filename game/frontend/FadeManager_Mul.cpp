@@ -5,7 +5,7 @@
 namespace game {
 
 const engine::MethodTable& FadeManager_Mul::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("StartFadeIn", &FadeManager_Mul::StartFadeIn)
                                                .Add("StartFadeOut", &FadeManager_Mul::StartFadeOut);
   return table;

@@ -11,7 +11,7 @@ class Image;
 namespace game {
 
 class FadeManager_Mul : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
  public:
   engine::Handle<engine::Image> Image;
   float fadeAlpha = 0;

@@ -17,8 +17,33 @@
 
 namespace game {
 
+const engine::FieldTable& GameDataCtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("saveRacketNum", &GameDataCtrl::saveRacketNum)
+                                              .Add("level", &GameDataCtrl::level)
+                                              .Add("userInfo", &GameDataCtrl::userInfo)
+                                              .Add("userImage", &GameDataCtrl::userImage)
+                                              .Add("userName", &GameDataCtrl::userName)
+                                              .Add("mySprite", &GameDataCtrl::mySprite)
+                                              .Add("count", &GameDataCtrl::count)
+                                              .Add("name_P1", &GameDataCtrl::name_P1)
+                                              .Add("name_P2", &GameDataCtrl::name_P2)
+                                              .Add("sprite_default_P1", &GameDataCtrl::sprite_default_P1)
+                                              .Add("sprite_default_P2", &GameDataCtrl::sprite_default_P2)
+                                              .Add("Sprite_P1", &GameDataCtrl::Sprite_P1)
+                                              .Add("Sprite_P2", &GameDataCtrl::Sprite_P2)
+                                              .Add("isReceipt_P1", &GameDataCtrl::isReceipt_P1)
+                                              .Add("isReceipt_P2", &GameDataCtrl::isReceipt_P2)
+                                              .Add("ResetUI", &GameDataCtrl::ResetUI)
+                                              .Add("isResetUI", &GameDataCtrl::isResetUI)
+                                              .Add("acceptInvite", &GameDataCtrl::acceptInvite)
+                                              .Add("isMaster", &GameDataCtrl::isMaster)
+                                              .Add("_invitationRoom", &GameDataCtrl::_invitationRoom);
+  return table;
+}
+
 const engine::MethodTable& GameDataCtrl::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("Coroutine_MyScoreUpdate", &GameDataCtrl::Coroutine_MyScoreUpdate)
                                                .Add("OnRecenter", &GameDataCtrl::OnRecenter);
   return table;

@@ -5,7 +5,7 @@
 namespace game {
 
 const engine::MethodTable& LoadingCtrl::Methods() {
-  static const engine::MethodTable table = engine::MethodTable().Add("LoadingLobby", &LoadingCtrl::LoadingLobby);
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods()).Add("LoadingLobby", &LoadingCtrl::LoadingLobby);
   return table;
 }
 

@@ -5,7 +5,7 @@
 namespace game {
 
 class LoadingCtrl : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
 
  public:
   void LoadingLobby();

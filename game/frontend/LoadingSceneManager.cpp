@@ -4,6 +4,13 @@
 
 namespace game {
 
+const engine::FieldTable& LoadingSceneManager::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("progressBar", &LoadingSceneManager::progressBar)
+                                              .Add("progressText", &LoadingSceneManager::progressText);
+  return table;
+}
+
 void LoadingSceneManager::LoadScene(std::string sceneName) {
   nextScene() = std::move(sceneName);
   engine::World::Current().scenes().LoadScene("Loading");

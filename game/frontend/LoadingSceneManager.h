@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneManager.h"
@@ -16,6 +17,7 @@
 namespace game {
 
 class LoadingSceneManager : public engine::Component {
+  ENGINE_FIELDS()
  public:
   struct NextSceneSlot : engine::ClassWideField<std::string> {};
   // The last scene asked for; it outlives the loading scene.

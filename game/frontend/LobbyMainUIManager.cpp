@@ -25,6 +25,13 @@
 
 namespace game {
 
+const engine::FieldTable& LobbyMainUIManager::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("anim", &LobbyMainUIManager::anim)
+                                              .Add("isMulti", &LobbyMainUIManager::isMulti);
+  return table;
+}
+
 namespace {
 
 using Depth = GameDataCtrl::UI_State;
@@ -83,7 +90,7 @@ LocalizingManager::CaptionTable LobbyMainUIManager::Captions() {
 }
 
 const engine::MethodTable& LobbyMainUIManager::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("ClickAnimButton", &LobbyMainUIManager::ClickAnimButton)
                                                .Add("ClickSingleStartButton", &LobbyMainUIManager::ClickSingleStartButton)
                                                .Add("ClickNumButton", &LobbyMainUIManager::ClickNumButton)

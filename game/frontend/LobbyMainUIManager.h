@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/net/NetworkView.h"
@@ -24,7 +25,8 @@ class GameObject;
 namespace game {
 
 class LobbyMainUIManager : public Singleton<LobbyMainUIManager> {
-  ENGINE_METHODS()
+  ENGINE_METHODS(Singleton<LobbyMainUIManager>)
+  ENGINE_FIELDS(Singleton<LobbyMainUIManager>)
  public:
   static constexpr size_t kCaptions = 69;
   static constexpr size_t kCodeDigits = 4;

@@ -13,6 +13,16 @@
 
 namespace game {
 
+const engine::FieldTable& SelectRacketCtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("handRacketTr", &SelectRacketCtrl::handRacketTr)
+                                              .Add("racketCapsule", &SelectRacketCtrl::racketCapsule)
+                                              .Add("handRacketNum", &SelectRacketCtrl::handRacketNum)
+                                              .Add("selectRacketNum", &SelectRacketCtrl::selectRacketNum)
+                                              .Add("text_Local", &SelectRacketCtrl::text_Local);
+  return table;
+}
+
 namespace {
 
 // The slots each lock covers; lock s opens once stage s is cleared. Slot 0 is never locked.
@@ -30,7 +40,7 @@ const engine::Vector3 kRestAngles{-90, 0, -90};
 }  // namespace
 
 const engine::MethodTable& SelectRacketCtrl::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("EnterRacketSelect", &SelectRacketCtrl::EnterRacketSelect)
                                                .Add("ExitRacketSelect", &SelectRacketCtrl::ExitRacketSelect)
                                                .Add("SelectRacketChange", &SelectRacketCtrl::SelectRacketChange);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "game/frontend/LocalizingManager.h"
 
@@ -18,7 +19,8 @@ class Transform;
 namespace game {
 
 class SelectRacketCtrl : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
+  ENGINE_FIELDS(engine::Component)
  public:
   struct LockedRacket {
     engine::Handle<engine::GameObject> boxGO;             // the lock's cover

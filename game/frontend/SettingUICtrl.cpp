@@ -10,6 +10,18 @@
 
 namespace game {
 
+const engine::FieldTable& SettingUICtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("anim", &SettingUICtrl::anim)
+                                              .Add("groupGOs", &SettingUICtrl::groupGOs)
+                                              .Add("state", &SettingUICtrl::state)
+                                              .Add("toggle_quality", &SettingUICtrl::toggle_quality)
+                                              .Add("toggle_volume", &SettingUICtrl::toggle_volume)
+                                              .Add("sliders", &SettingUICtrl::sliders)
+                                              .Add("isOpen", &SettingUICtrl::isOpen);
+  return table;
+}
+
 namespace {
 
 // The channel fields of the settings record, in the order of the panel's toggles and sliders.
@@ -26,7 +38,7 @@ bool IsChannel(int32_t volumeType) { return volumeType >= 0 && volumeType < stat
 }  // namespace
 
 const engine::MethodTable& SettingUICtrl::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("OpenUI", &SettingUICtrl::OpenUI)
                                                .Add("CloseUI", &SettingUICtrl::CloseUI)
                                                .Add("SetUIState", &SettingUICtrl::SetUIState)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
 #include "game/frontend/FirstRegistered.h"
@@ -22,7 +23,8 @@ class Toggle;
 namespace game {
 
 class SettingUICtrl : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
+  ENGINE_FIELDS(engine::Component)
  public:
   static engine::Handle<SettingUICtrl>& instance() { return RegisteredInstance<SettingUICtrl>(); }
 

@@ -4,8 +4,18 @@
 
 namespace game {
 
+const engine::FieldTable& SoundManager_Lobby::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("audioSource_Button", &SoundManager_Lobby::audioSource_Button)
+                                              .Add("audioClip_Focus", &SoundManager_Lobby::audioClip_Focus)
+                                              .Add("audioClip_Click", &SoundManager_Lobby::audioClip_Click)
+                                              .Add("audioClip_Fail", &SoundManager_Lobby::audioClip_Fail)
+                                              .Add("audioClip_Count", &SoundManager_Lobby::audioClip_Count);
+  return table;
+}
+
 const engine::MethodTable& SoundManager_Lobby::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("ButtonFocus", &SoundManager_Lobby::ButtonFocus)
                                                .Add("ButtonClick", &SoundManager_Lobby::ButtonClick)
                                                .Add("ButtonFail", &SoundManager_Lobby::ButtonFail)

@@ -3,6 +3,7 @@
 // a new sound cuts the one before it.
 #include <memory>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "game/frontend/Singleton.h"
 
@@ -14,7 +15,8 @@ class AudioSource;
 namespace game {
 
 class SoundManager_Lobby : public Singleton<SoundManager_Lobby> {
-  ENGINE_METHODS()
+  ENGINE_METHODS(Singleton<SoundManager_Lobby>)
+  ENGINE_FIELDS(Singleton<SoundManager_Lobby>)
  public:
   engine::Handle<engine::AudioSource> audioSource_Button;
   std::shared_ptr<engine::AudioClip> audioClip_Focus;

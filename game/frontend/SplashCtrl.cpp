@@ -7,6 +7,15 @@
 
 namespace game {
 
+const engine::FieldTable& SplashCtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("image_splash", &SplashCtrl::image_splash)
+                                              .Add("canvasGroup", &SplashCtrl::canvasGroup)
+                                              .Add("image_sprite", &SplashCtrl::image_sprite)
+                                              .Add("audioSource", &SplashCtrl::audioSource);
+  return table;
+}
+
 void SplashCtrl::Awake() {
   if (engine::Transform* child = transform().Find("Image_Splash"))
     image_splash = child->gameObject().GetComponent<engine::Image>();

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +16,7 @@
 namespace game {
 
 class SplashCtrl : public engine::Component {
+  ENGINE_FIELDS()
  public:
   // Taken from the child "Image_Splash" on creation.
   engine::Handle<engine::Image> image_splash;

@@ -16,8 +16,15 @@ namespace game {
 
 using engine::Vector3;
 
+const engine::FieldTable& ArrowCtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("particle_Shot", &ArrowCtrl::particle_Shot)
+                                              .Add("trail_Arrow", &ArrowCtrl::trail_Arrow);
+  return table;
+}
+
 const engine::MethodTable& ArrowCtrl::Methods() {
-  static const engine::MethodTable table = engine::MethodTable().Add("DisableScript", &ArrowCtrl::DisableScript);
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods()).Add("DisableScript", &ArrowCtrl::DisableScript);
   return table;
 }
 

@@ -3,6 +3,7 @@
 // first thing it touches that counts (its own target, the ground, the surroundings, or leaving
 // the range).
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
@@ -16,7 +17,8 @@ class GameObject;
 namespace game {
 
 class ArrowCtrl : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
+  ENGINE_FIELDS(engine::Component)
  public:
   engine::Handle<engine::Collider> coll;
   engine::Handle<engine::Rigidbody> rigid;

@@ -13,6 +13,20 @@
 
 namespace game {
 
+const engine::FieldTable& CPU_Ctrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("trans_Trajectory", &CPU_Ctrl::trans_Trajectory)
+                                              .Add("chargeForce", &CPU_Ctrl::chargeForce)
+                                              .Add("isChargingState", &CPU_Ctrl::isChargingState)
+                                              .Add("isHold", &CPU_Ctrl::isHold)
+                                              .Add("trans_Target", &CPU_Ctrl::trans_Target)
+                                              .Add("trans_Bow", &CPU_Ctrl::trans_Bow)
+                                              .Add("anim_CPU", &CPU_Ctrl::anim_CPU)
+                                              .Add("anim_Bow", &CPU_Ctrl::anim_Bow)
+                                              .Add("arrow", &CPU_Ctrl::arrow);
+  return table;
+}
+
 namespace {
 // Where the player's view goes to watch the computer shoot.
 constexpr engine::Vector3 kWatchingPosition{2.5f, 2.1f, -3.4f};

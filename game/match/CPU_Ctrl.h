@@ -1,6 +1,7 @@
 #pragma once
 // The computer archer of single play (shooter 1): after the player, it aims at a random point in
 // a square on its target whose size the stage sets, and shoots at full force.
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
 #include "game/match/UnitBase.h"
@@ -14,6 +15,7 @@ class Transform;
 namespace game {
 
 class CPU_Ctrl : public UnitBase {
+  ENGINE_FIELDS(UnitBase)
  public:
   static engine::Handle<CPU_Ctrl>& instance();
   // Half the side of the aim square, in the target anchor's local units.

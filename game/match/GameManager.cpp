@@ -32,12 +32,71 @@
 
 namespace game {
 
+const engine::FieldTable& GameManager::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("reloadArrows", &GameManager::reloadArrows)
+                                              .Add("windDir", &GameManager::windDir)
+                                              .Add("extraScore", &GameManager::extraScore)
+                                              .Add("readyTime", &GameManager::readyTime)
+                                              .Add("warningTime", &GameManager::warningTime)
+                                              .Add("drag", &GameManager::drag)
+                                              .Add("gravity", &GameManager::gravity)
+                                              .Add("scoreArray", &GameManager::scoreArray)
+                                              .Add("oneSetRound", &GameManager::oneSetRound)
+                                              .Add("finalRound", &GameManager::finalRound)
+                                              .Add("isExtra", &GameManager::isExtra)
+                                              .Add("setWin", &GameManager::setWin)
+                                              .Add("windForce", &GameManager::windForce)
+                                              .Add("shotTime", &GameManager::shotTime)
+                                              .Add("currentTime", &GameManager::currentTime)
+                                              .Add("arrowCount", &GameManager::arrowCount)
+                                              .Add("playerSet", &GameManager::playerSet)
+                                              .Add("cpuSet", &GameManager::cpuSet)
+                                              .Add("windType", &GameManager::windType)
+                                              .Add("isPlayGame", &GameManager::isPlayGame)
+                                              .Add("isStart", &GameManager::isStart)
+                                              .Add("isHitTarget", &GameManager::isHitTarget)
+                                              .Add("isEnd", &GameManager::isEnd)
+                                              .Add("windCos", &GameManager::windCos)
+                                              .Add("windSin", &GameManager::windSin)
+                                              .Add("cpuLevel", &GameManager::cpuLevel)
+                                              .Add("vrHeadPointer", &GameManager::vrHeadPointer)
+                                              .Add("vrHandPointer", &GameManager::vrHandPointer)
+                                              .Add("QuiverBelt", &GameManager::QuiverBelt)
+                                              .Add("turnMy", &GameManager::turnMy)
+                                              .Add("turnCPU", &GameManager::turnCPU)
+                                              .Add("turnOffObject", &GameManager::turnOffObject)
+                                              .Add("unitBase", &GameManager::unitBase)
+                                              .Add("timeCountCtrl", &GameManager::timeCountCtrl)
+                                              .Add("windDisplayCtrl", &GameManager::windDisplayCtrl)
+                                              .Add("scoreBoard", &GameManager::scoreBoard)
+                                              .Add("targetCtrl", &GameManager::targetCtrl)
+                                              .Add("reloadTr", &GameManager::reloadTr)
+                                              .Add("catchArrowTr", &GameManager::catchArrowTr)
+                                              .Add("windAnim", &GameManager::windAnim)
+                                              .Add("controller", &GameManager::controller)
+                                              .Add("numSprite", &GameManager::numSprite)
+                                              .Add("numberAudio", &GameManager::numberAudio)
+                                              .Add("audioSource", &GameManager::audioSource)
+                                              .Add("audio_hit", &GameManager::audio_hit)
+                                              .Add("audio_catch", &GameManager::audio_catch)
+                                              .Add("audio_catch2", &GameManager::audio_catch2)
+                                              .Add("audio_cheer", &GameManager::audio_cheer)
+                                              .Add("audio_ohh", &GameManager::audio_ohh)
+                                              .Add("pointUpEff", &GameManager::pointUpEff)
+                                              .Add("pointUpEff2", &GameManager::pointUpEff2)
+                                              .Add("greenMaterial", &GameManager::greenMaterial)
+                                              .Add("playerScore", &GameManager::playerScore)
+                                              .Add("cpuScore", &GameManager::cpuScore);
+  return table;
+}
+
 using engine::Vector3;
 
 engine::Handle<GameManager>& GameManager::instance() { return RegisteredInstance<GameManager>(); }
 
 const engine::MethodTable& GameManager::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("StartButton", &GameManager::StartButton)
                                                .Add("DelayStart", &GameManager::DelayStart)
                                                .Add("DelayAudio", &GameManager::DelayAudio)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
@@ -32,7 +33,8 @@ class ScoreBoardCtrl;
 class PointUpEffect;
 
 class GameManager : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
+  ENGINE_FIELDS(engine::Component)
  public:
   enum class State { Red = 0, Green = 1, Yellow = 2 };
   static constexpr int kShooters = 2;

@@ -20,6 +20,43 @@
 
 namespace game {
 
+const engine::FieldTable& Player_Ctrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("trans_Bow", &Player_Ctrl::trans_Bow)
+                                              .Add("trans_Arrow", &Player_Ctrl::trans_Arrow)
+                                              .Add("trans_Scope", &Player_Ctrl::trans_Scope)
+                                              .Add("trans_BowCam", &Player_Ctrl::trans_BowCam)
+                                              .Add("trans_Trajectory", &Player_Ctrl::trans_Trajectory)
+                                              .Add("trans_Aim", &Player_Ctrl::trans_Aim)
+                                              .Add("trans_RayPos", &Player_Ctrl::trans_RayPos)
+                                              .Add("pos_Start", &Player_Ctrl::pos_Start)
+                                              .Add("pos_End", &Player_Ctrl::pos_End)
+                                              .Add("isToArrowMove", &Player_Ctrl::isToArrowMove)
+                                              .Add("isCharge", &Player_Ctrl::isCharge)
+                                              .Add("isTrigger", &Player_Ctrl::isTrigger)
+                                              .Add("isHold", &Player_Ctrl::isHold)
+                                              .Add("isStart", &Player_Ctrl::isStart)
+                                              .Add("isPlayCatch", &Player_Ctrl::isPlayCatch)
+                                              .Add("isFire", &Player_Ctrl::isFire)
+                                              .Add("isMenu", &Player_Ctrl::isMenu)
+                                              .Add("isOnFade", &Player_Ctrl::isOnFade)
+                                              .Add("isOffFade", &Player_Ctrl::isOffFade)
+                                              .Add("isOnceTwinkle", &Player_Ctrl::isOnceTwinkle)
+                                              .Add("currentForce", &Player_Ctrl::currentForce)
+                                              .Add("anim", &Player_Ctrl::anim)
+                                              .Add("gaugeAnim", &Player_Ctrl::gaugeAnim)
+                                              .Add("scopeCamCtrl", &Player_Ctrl::scopeCamCtrl)
+                                              .Add("ballPool", &Player_Ctrl::ballPool)
+                                              .Add("chargeForce", &Player_Ctrl::chargeForce)
+                                              .Add("gaugeImage", &Player_Ctrl::gaugeImage)
+                                              .Add("blackLabel", &Player_Ctrl::blackLabel)
+                                              .Add("fadeGroup", &Player_Ctrl::fadeGroup)
+                                              .Add("fadeColor", &Player_Ctrl::fadeColor)
+                                              .Add("head", &Player_Ctrl::head)
+                                              .Add("controllerObject", &Player_Ctrl::controllerObject);
+  return table;
+}
+
 using engine::Vector3;
 
 namespace {
@@ -33,7 +70,7 @@ bool SamePoint(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude
 engine::Handle<Player_Ctrl>& Player_Ctrl::instance() { return RegisteredInstance<Player_Ctrl>(); }
 
 const engine::MethodTable& Player_Ctrl::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("DelayStopPlayer", &Player_Ctrl::DelayStopPlayer)
                                                .Add("UIOffCharge", &Player_Ctrl::UIOffCharge);
   return table;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
@@ -21,7 +22,8 @@ namespace game {
 class ScopeCamCtrl;
 
 class Player_Ctrl : public UnitBase {
-  ENGINE_METHODS()
+  ENGINE_METHODS(UnitBase)
+  ENGINE_FIELDS(UnitBase)
  public:
   static engine::Handle<Player_Ctrl>& instance();
 

@@ -10,6 +10,15 @@
 
 namespace game {
 
+const engine::FieldTable& PointUpEffect::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("trans", &PointUpEffect::trans)
+                                              .Add("viewImage", &PointUpEffect::viewImage)
+                                              .Add("anim", &PointUpEffect::anim)
+                                              .Add("ArrowCam", &PointUpEffect::ArrowCam);
+  return table;
+}
+
 void PointUpEffect::Start() { ShowImages({false, false, false, false}); }
 
 void PointUpEffect::StartPointUp(int point, engine::Vector3 position, bool Type) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
@@ -16,6 +17,7 @@ class Transform;
 namespace game {
 
 class PointUpEffect : public engine::Component {
+  ENGINE_FIELDS(engine::Component)
  public:
   engine::Handle<engine::Transform> trans;
   std::array<engine::Handle<engine::Image>, 4> viewImage;  // companion, digit, second digit of a ten, zero

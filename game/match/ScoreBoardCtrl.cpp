@@ -5,6 +5,15 @@
 
 namespace game {
 
+const engine::FieldTable& ScoreBoardCtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("nameText", &ScoreBoardCtrl::nameText)
+                                              .Add("scoreText", &ScoreBoardCtrl::scoreText)
+                                              .Add("setText", &ScoreBoardCtrl::setText)
+                                              .Add("cellMaterial", &ScoreBoardCtrl::cellMaterial);
+  return table;
+}
+
 void ScoreBoardCtrl::SetPlayer(const std::string& playerName) {
   if (nameText) nameText->setText(playerName);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ class Text;
 namespace game {
 
 class ScoreBoardCtrl : public engine::Component {
+  ENGINE_FIELDS(engine::Component)
  public:
   engine::Handle<engine::Text> nameText;
   std::vector<engine::Handle<engine::Text>> scoreText;

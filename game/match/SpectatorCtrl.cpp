@@ -12,6 +12,22 @@
 
 namespace game {
 
+const engine::FieldTable& SpectatorCtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("sizeX", &SpectatorCtrl::sizeX)
+                                              .Add("sizeY", &SpectatorCtrl::sizeY)
+                                              .Add("sizeZ", &SpectatorCtrl::sizeZ)
+                                              .Add("peopleX", &SpectatorCtrl::peopleX)
+                                              .Add("peopleZ", &SpectatorCtrl::peopleZ)
+                                              .Add("rotAxis", &SpectatorCtrl::rotAxis)
+                                              .Add("angle", &SpectatorCtrl::angle)
+                                              .Add("angle_peopleX_min", &SpectatorCtrl::angle_peopleX_min)
+                                              .Add("people_probability", &SpectatorCtrl::people_probability)
+                                              .Add("spectatorPref", &SpectatorCtrl::spectatorPref)
+                                              .Add("mats", &SpectatorCtrl::mats);
+  return table;
+}
+
 using engine::Quaternion;
 using engine::Vector3;
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ class Transform;
 namespace game {
 
 class SpectatorCtrl : public engine::Component {
+  ENGINE_FIELDS()
  public:
   float sizeX = 5;
   float sizeY = 0.35f;

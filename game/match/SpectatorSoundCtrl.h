@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
 #include "game/match/SpectatorClip.h"
@@ -14,7 +15,8 @@ class AudioSource;
 namespace game {
 
 class SpectatorSoundCtrl : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
+  ENGINE_FIELDS(engine::Component)
  public:
   static engine::Handle<SpectatorSoundCtrl>& instance();
 

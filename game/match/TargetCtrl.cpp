@@ -7,6 +7,17 @@
 
 namespace game {
 
+const engine::FieldTable& TargetCtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("pointDistance", &TargetCtrl::pointDistance)
+                                              .Add("ownerNum", &TargetCtrl::ownerNum)
+                                              .Add("XShape", &TargetCtrl::XShape)
+                                              .Add("particle", &TargetCtrl::particle)
+                                              .Add("pointGO", &TargetCtrl::pointGO)
+                                              .Add("shotPointCircle", &TargetCtrl::shotPointCircle);
+  return table;
+}
+
 void TargetCtrl::Start() {
   pointDistance.assign(11, 0.0f);
   for (size_t j = 0; j < pointDistance.size(); ++j)

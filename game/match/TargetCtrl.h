@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
@@ -19,6 +20,7 @@ class Transform;
 namespace game {
 
 class TargetCtrl : public engine::Component {
+  ENGINE_FIELDS(engine::Component)
  public:
   static constexpr float kMissDistance = 9999.0f;
 

@@ -9,6 +9,15 @@
 
 namespace game {
 
+const engine::FieldTable& TimeCountCtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("isImageText", &TimeCountCtrl::isImageText)
+                                              .Add("text", &TimeCountCtrl::text)
+                                              .Add("imageText", &TimeCountCtrl::imageText)
+                                              .Add("lightImage", &TimeCountCtrl::lightImage);
+  return table;
+}
+
 void TimeCountCtrl::Awake() {
   if (text && !isImageText) text->gameObject().SetActive(false);
   Lamps(false, false, false);

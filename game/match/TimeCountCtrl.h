@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ class Text;
 namespace game {
 
 class TimeCountCtrl : public engine::Component {
+  ENGINE_FIELDS(engine::Component)
  public:
   bool isImageText = false;
   engine::Handle<engine::Text> text;

@@ -11,6 +11,15 @@
 
 namespace game {
 
+const engine::FieldTable& WindDisplayCtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("isImageText", &WindDisplayCtrl::isImageText)
+                                              .Add("windText", &WindDisplayCtrl::windText)
+                                              .Add("windImageText", &WindDisplayCtrl::windImageText)
+                                              .Add("windArrow", &WindDisplayCtrl::windArrow);
+  return table;
+}
+
 std::string WindDisplayCtrl::FormatForce(float windForce) { return fmt::format("{:.1f}", windForce); }
 
 std::array<int, 2> WindDisplayCtrl::ForceDigits(float windForce) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
@@ -16,6 +17,7 @@ class Transform;
 namespace game {
 
 class WindDisplayCtrl : public engine::Component {
+  ENGINE_FIELDS(engine::Component)
  public:
   bool isImageText = false;
   engine::Handle<engine::Text> windText;

@@ -16,7 +16,7 @@
 namespace game {
 
 const engine::MethodTable& WindManager::Methods() {
-  static const engine::MethodTable table = engine::MethodTable().Add("ResetWind", &WindManager::ResetWind);
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods()).Add("ResetWind", &WindManager::ResetWind);
   return table;
 }
 

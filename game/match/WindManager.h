@@ -19,7 +19,7 @@ class WindDP_Ctrl_Mul;
 class Time_Ctrl_Mul;
 
 class WindManager : public Singleton<WindManager>, public engine::StreamObserver {
-  ENGINE_METHODS()
+  ENGINE_METHODS(Singleton<WindManager>)
  public:
   static constexpr float kMaxForce = 5.5f;
 

@@ -21,6 +21,39 @@
 
 namespace game {
 
+const engine::FieldTable& WorldUICtrl2::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("gameEndRound", &WorldUICtrl2::gameEndRound)
+                                              .Add("player01_name", &WorldUICtrl2::player01_name)
+                                              .Add("player02_name", &WorldUICtrl2::player02_name)
+                                              .Add("userImage", &WorldUICtrl2::userImage)
+                                              .Add("scoreLight01_Image", &WorldUICtrl2::scoreLight01_Image)
+                                              .Add("scoreLight02_Image", &WorldUICtrl2::scoreLight02_Image)
+                                              .Add("text_win", &WorldUICtrl2::text_win)
+                                              .Add("text_lose", &WorldUICtrl2::text_lose)
+                                              .Add("text_draw", &WorldUICtrl2::text_draw)
+                                              .Add("scoreLight_spriteList", &WorldUICtrl2::scoreLight_spriteList)
+                                              .Add("player01_point_score", &WorldUICtrl2::player01_point_score)
+                                              .Add("player02_point_score", &WorldUICtrl2::player02_point_score)
+                                              .Add("button", &WorldUICtrl2::button)
+                                              .Add("worldAnim", &WorldUICtrl2::worldAnim)
+                                              .Add("isSetStart", &WorldUICtrl2::isSetStart)
+                                              .Add("isExitUI", &WorldUICtrl2::isExitUI)
+                                              .Add("isUseExit", &WorldUICtrl2::isUseExit)
+                                              .Add("isInviteUI", &WorldUICtrl2::isInviteUI)
+                                              .Add("openSource", &WorldUICtrl2::openSource)
+                                              .Add("openSound_normal", &WorldUICtrl2::openSound_normal)
+                                              .Add("openSound_win", &WorldUICtrl2::openSound_win)
+                                              .Add("openSound_lose", &WorldUICtrl2::openSound_lose)
+                                              .Add("text_Local", &WorldUICtrl2::text_Local)
+                                              .Add("str_Local", &WorldUICtrl2::str_Local)
+                                              .Add("isOnceUI", &WorldUICtrl2::isOnceUI)
+                                              .Add("enterButtonSound", &WorldUICtrl2::enterButtonSound)
+                                              .Add("clickButtonSound", &WorldUICtrl2::clickButtonSound)
+                                              .Add("buttonSource", &WorldUICtrl2::buttonSource);
+  return table;
+}
+
 using Language = LocalizingManager::GameLanguageState;
 
 namespace {
@@ -80,7 +113,7 @@ WorldUICtrl2::WorldUICtrl2() : str_Local(kBoardLabels) {}
 engine::Handle<WorldUICtrl2>& WorldUICtrl2::instance() { return RegisteredInstance<WorldUICtrl2>(); }
 
 const engine::MethodTable& WorldUICtrl2::Methods() {
-  static const engine::MethodTable table = engine::MethodTable()
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods())
                                                .Add("OpenExitUI", &WorldUICtrl2::OpenExitUI)
                                                .Add("CloseExitUI", &WorldUICtrl2::CloseExitUI)
                                                .Add("EnterStartButton", &WorldUICtrl2::EnterStartButton)

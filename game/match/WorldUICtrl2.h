@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
 
@@ -22,7 +23,8 @@ struct Sprite;
 namespace game {
 
 class WorldUICtrl2 : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
+  ENGINE_FIELDS(engine::Component)
  public:
   enum class Outcome { NextSet, Won, Lost, Drawn };
   // The match-end rule, with P and C the set points after the set that ended at `arrowCount`.

@@ -35,7 +35,7 @@ std::string TextAt(const nlohmann::json& object, const char* key) {
 
 const engine::MethodTable& LeaderBoardCtrl::Methods() {
   static const engine::MethodTable table =
-      engine::MethodTable().Add("DelayViewButton", &LeaderBoardCtrl::DelayViewButton);
+      engine::MethodTable(InheritedMethods()).Add("DelayViewButton", &LeaderBoardCtrl::DelayViewButton);
   return table;
 }
 

@@ -25,7 +25,7 @@
 namespace game {
 
 class LeaderBoardCtrl : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
 
  public:
   static constexpr int kRows = 11;  // the own row and the top ten

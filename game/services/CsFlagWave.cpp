@@ -9,6 +9,22 @@
 
 namespace game {
 
+const engine::FieldTable& CsFlagWave::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("FlagObj", &CsFlagWave::FlagObj)
+                                              .Add("windRots", &CsFlagWave::windRots)
+                                              .Add("speed", &CsFlagWave::speed)
+                                              .Add("globalScale", &CsFlagWave::globalScale)
+                                              .Add("randomize", &CsFlagWave::randomize)
+                                              .Add("scaleX", &CsFlagWave::scaleX)
+                                              .Add("scaleY", &CsFlagWave::scaleY)
+                                              .Add("scaleZ", &CsFlagWave::scaleZ)
+                                              .Add("waveX", &CsFlagWave::waveX)
+                                              .Add("waveY", &CsFlagWave::waveY)
+                                              .Add("waveZ", &CsFlagWave::waveZ);
+  return table;
+}
+
 engine::Handle<CsFlagWave>& CsFlagWave::instance() { return RegisteredInstance<CsFlagWave>(); }
 
 CsFlagWave::CsFlagWave() {

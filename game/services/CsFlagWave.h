@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
@@ -17,6 +18,7 @@ class Transform;
 namespace game {
 
 class CsFlagWave : public engine::Component {
+  ENGINE_FIELDS(engine::Component)
  public:
   static constexpr size_t kMaxFlags = 10;
   static engine::Handle<CsFlagWave>& instance();

@@ -5,7 +5,7 @@
 namespace game {
 
 const engine::MethodTable& MoveCylinder::Methods() {
-  static const engine::MethodTable table = engine::MethodTable().Add("Reset", &MoveCylinder::Reset);
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods()).Add("Reset", &MoveCylinder::Reset);
   return table;
 }
 

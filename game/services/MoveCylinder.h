@@ -6,7 +6,7 @@
 namespace game {
 
 class MoveCylinder : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
  public:
   void Start() override;
   void Reset();

@@ -5,7 +5,7 @@
 namespace game {
 
 const engine::MethodTable& Resetbutton::Methods() {
-  static const engine::MethodTable table = engine::MethodTable().Add("DemoResetTracking", &Resetbutton::DemoResetTracking);
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods()).Add("DemoResetTracking", &Resetbutton::DemoResetTracking);
   return table;
 }
 

@@ -5,7 +5,7 @@
 namespace game {
 
 class Resetbutton : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
  public:
   void DemoResetTracking();
 };

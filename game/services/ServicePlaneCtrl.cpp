@@ -6,7 +6,7 @@
 namespace game {
 
 const engine::MethodTable& ServicePlaneCtrl::Methods() {
-  static const engine::MethodTable table = engine::MethodTable().Add("SetState", &ServicePlaneCtrl::SetState);
+  static const engine::MethodTable table = engine::MethodTable(InheritedMethods()).Add("SetState", &ServicePlaneCtrl::SetState);
   return table;
 }
 

@@ -10,7 +10,7 @@ class Animator;
 namespace game {
 
 class ServicePlaneCtrl : public engine::Component {
-  ENGINE_METHODS()
+  ENGINE_METHODS(engine::Component)
  public:
   engine::Handle<engine::Animator> anim;
   void Awake() override;

@@ -15,7 +15,7 @@ struct Outcome {
 
 Outcome Archery(const std::string& arguments) {
   Outcome run;
-  std::string command = std::string(ARCHERY_BIN) + " --headless " + arguments + " 2>&1";
+  std::string command = std::string(ARCHERY_PROGRAM) + " --headless " + arguments + " 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];

@@ -17,7 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Device.h"
 #include "game/content/Content.h"
-#include "game/content/RangeLayout.h"
+#include "game/content/RangeGenerators.h"
 #include "game/match/GameManager.h"
 #include "game/match/Player_Ctrl.h"
 #include "game/match/WorldUICtrl2.h"
@@ -156,7 +156,7 @@ TEST(RangeView, TheStartShowsTheGoldCentreOfThePlayersTargetAndTheStartCaption) 
   engine::ViewCamera sight = engine::ViewCamera::FromTransform(*game::Player_Ctrl::instance()->trans_Scope, static_cast<int>(scope.width),
                                                                  static_cast<int>(scope.height), engine::SceneRenderer::kScopeFov);
   Vector2 centre = sight.WorldToScreen(face.position()).value() + Vector2{scope.x, scope.y};
-  float ring = sight.PixelsPerUnitAt(face.position()) * game::content::range::RingRadius(10);
+  float ring = sight.PixelsPerUnitAt(face.position()) * game::content::RingRadius(10);
   EXPECT_TRUE(Gold(range.At(centre)));
   EXPECT_TRUE(Gold(range.At(centre + Vector2{ring * 1.5f, 0})));
   Pixel blue = range.At(centre + Vector2{0, ring * 5.5f});

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/DesktopHeadset.h"
 #include "engine/platform/HeadsetRig.h"
+#include "engine/platform/TrackedRig.h"
 
 namespace {
 
@@ -22,15 +23,28 @@ struct Rig {
   engine::Transform& controller = world.CreateObject("Controller", &rig.transform()).transform();
   DesktopHeadset headset{world};
   DesktopHeadset::Controls controls;
-  Rig() {
-    head.gameObject().setTag("MainCamera");
-    auto& quiver = world.CreateObject("QuiverBelt", &rig.transform());
-    quiver.transform().setLocalPosition({0.3f, -0.85f, -0.1f});
-    world.CreateObject("CatchPoint", &quiver.transform()).transform().setLocalPosition({0.05f, 0.05f, -0.05f});
-    auto& rigService = world.Service<engine::HeadsetRig>();
-    rigService.BindHead(head);
-    rigService.BindController(controller);
+  static constexpr Vector3 kRest{0.2f, -0.05f, 0.5f};
+  static constexpr Vector3 kCatch{0.35f, -0.8f, -0.15f};
+
+  // A rig that says where its controller rests and where its quiver is, the way a range does;
+  // without `bound` the scene has no rig and only the head and controller are bound.
+  explicit Rig(bool bound = true) {
     controls.pointer = {640, 360};
+    if (!bound) {
+      world.Service<engine::HeadsetRig>().BindHead(head);
+      world.Service<engine::HeadsetRig>().BindController(controller);
+      return;
+    }
+    engine::World::BuildScope build(world);
+    controller.setLocalPosition(kRest);
+    auto& quiver = world.CreateObject("Belt", &rig.transform());
+    quiver.transform().setLocalPosition({0.3f, -0.85f, -0.1f});
+    auto& catchPoint = world.CreateObject("Catch", &quiver.transform()).transform();
+    catchPoint.setLocalPosition({0.05f, 0.05f, -0.05f});
+    auto& tracked = rig.AddComponent<engine::TrackedRig>();
+    tracked.head = &head;
+    tracked.controller = &controller;
+    tracked.catchPoint = &catchPoint;
   }
   void Frame(float seconds = 0.02f) {
     headset.Update(controls, seconds);
@@ -38,7 +52,7 @@ struct Rig {
   }
 };
 
-TEST(DesktopHeadset, ThePointerAtTheBottomEdgeOrQTakesTheHandToTheQuiver) {
+TEST(DesktopHeadset, ThePointerAtTheBottomEdgeOrQTakesTheHandToTheQuiverTheRigNames) {
   Rig r;
   struct Case {
     float pointerY;
@@ -49,10 +63,19 @@ TEST(DesktopHeadset, ThePointerAtTheBottomEdgeOrQTakesTheHandToTheQuiver) {
     r.controls.pointer.y = c.pointerY;
     r.controls.quiverKey = c.quiverKey;
     r.Frame();
-    Vector3 expected = c.atQuiver ? Vector3{0.35f, -0.8f, -0.15f} : DesktopHeadset::kRestPosition;
+    Vector3 expected = c.atQuiver ? Rig::kCatch : Rig::kRest;
     EXPECT_LT((r.controller.localPosition() - expected).magnitude(), 1e-4f) << c.pointerY << " " << c.quiverKey;
     EXPECT_EQ(r.headset.handAtQuiver(), c.atQuiver);
   }
+}
+
+TEST(DesktopHeadset, WithoutARigInTheSceneTheHandRestsBeforeTheChestAndGoesToTheHip) {
+  Rig r(false);
+  r.Frame();
+  EXPECT_LT((r.controller.localPosition() - DesktopHeadset::kRestPosition).magnitude(), 1e-4f);
+  r.controls.quiverKey = true;
+  r.Frame();
+  EXPECT_LT((r.controller.localPosition() - DesktopHeadset::kHipPosition).magnitude(), 1e-4f);
 }
 
 TEST(DesktopHeadset, TheBowPointsThroughThePointerAndTheRightButtonTurnsTheHead) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/platform/HeadsetRig.h"
 #include "engine/render/ViewCamera.h"
 #include "engine/render/WidgetPlacement.h"
 #include "engine/ui/Canvas.h"
@@ -29,14 +30,17 @@ TEST(ViewCamera, PointsAndRaysRoundTrip) {
   EXPECT_FALSE(camera.WorldToScreen(camera.position - camera.rotation * Vector3::forward()));
 }
 
-TEST(ViewCamera, TheHeadTaggedMainCameraIsTheViewAndTheOriginStandsInWithout) {
+TEST(ViewCamera, TheHeadTheRigBindsIsTheViewAndTheOriginStandsInWithout) {
   engine::World world;
   engine::World::Scope scope(world);
   EXPECT_EQ(engine::ViewCamera::ForWorld(world, 10, 10).position, engine::ViewCamera::kFallbackPosition);
   auto& rig = world.CreateObject("Player");
   rig.transform().setPosition({-1.6f, 1.7f, 0.5f});
   auto& head = world.CreateObject("Head", &rig.transform());
+  // A tag alone makes no view: the scene's rig says which object is the head.
   head.setTag("MainCamera");
+  EXPECT_EQ(engine::ViewCamera::ForWorld(world, 10, 10).position, engine::ViewCamera::kFallbackPosition);
+  world.Service<engine::HeadsetRig>().BindHead(head.transform());
   EXPECT_EQ(engine::ViewCamera::ForWorld(world, 10, 10).position, (Vector3{-1.6f, 1.7f, 0.5f}));
   head.SetActive(false);
   EXPECT_EQ(engine::ViewCamera::ForWorld(world, 10, 10).position, engine::ViewCamera::kFallbackPosition);

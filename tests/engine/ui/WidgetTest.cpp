@@ -186,6 +186,43 @@ TEST(Toggle, AGroupKeepsOneOnAndTellsEachToggleOfItsChange) {
   EXPECT_FALSE(group.AnyTogglesOn());
 }
 
+// A settings panel loads its saved values without notifying; the looks must show them all the same.
+TEST(Slider, ItsFillShowsTheValueThroughEveryChange) {
+  World world;
+  Slider& volume = world.CreateObject("Volume").AddComponent<Slider>();
+  Image& fill = world.CreateObject("Fill", &volume.transform()).AddComponent<Image>();
+  volume.setMaxValue(10);
+  volume.setValue(5);
+  volume.setFillImage(&fill);
+  EXPECT_EQ(fill.type(), ImageType::Filled);
+  EXPECT_FLOAT_EQ(fill.fillAmount(), 0.5f);
+  volume.SetValueWithoutNotify(2);
+  EXPECT_FLOAT_EQ(fill.fillAmount(), 0.2f);
+  volume.setMaxValue(4);
+  EXPECT_FLOAT_EQ(fill.fillAmount(), 0.5f) << "a new range moves the fill though the value stays";
+}
+
+TEST(Toggle, ItsCheckmarkShowsItOnThroughEveryChange) {
+  World world;
+  GameObject& row = world.CreateObject("Quality");
+  ToggleGroup& group = row.AddComponent<ToggleGroup>();
+  std::vector<Toggle*> toggles;
+  std::vector<GameObject*> marks;
+  for (const char* name : {"Low", "High"}) {
+    Toggle& t = world.CreateObject(name, &row.transform()).AddComponent<Toggle>();
+    t.setGroup(group);
+    marks.push_back(&world.CreateObject("Checkmark", &t.transform()));
+    t.setCheckmark(marks.back());
+    toggles.push_back(&t);
+  }
+  EXPECT_FALSE(marks[0]->activeSelf()) << "a toggle that starts off hides its mark";
+  toggles[0]->Click();
+  EXPECT_TRUE(marks[0]->activeSelf());
+  toggles[1]->SetIsOnWithoutNotify(true);
+  EXPECT_TRUE(marks[1]->activeSelf());
+  EXPECT_FALSE(marks[0]->activeSelf()) << "the group switched the other off";
+}
+
 TEST(Image, FillAmountStaysWithinZeroAndOne) {
   World world;
   Image& gauge = world.CreateObject("Gauge").AddComponent<Image>();

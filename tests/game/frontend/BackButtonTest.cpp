@@ -8,7 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Device.h"
 #include "game/content/FrontendAssets.h"
-#include "game/content/Scenes.h"
+#include "game/content/Content.h"
 #include "game/frontend/GameDataCtrl.h"
 #include "game/frontend/LobbyMainUIManager.h"
 #include "game/frontend/LoadingSceneManager.h"
@@ -27,8 +27,8 @@ struct AndroidLobby {
 
   AndroidLobby() {
     content::AddFrontendAssets(world);
-    world.scenes().Register("Lobby", content::BuildLobbyScene);
-    world.scenes().Register("Loading", content::BuildLoadingScene);
+    world.scenes().Register("Lobby", content::FileScene(world, "Lobby"));
+    world.scenes().Register("Loading", content::FileScene(world, "Loading"));
     world.scenes().Register("PlayGame", [](engine::World&, engine::Scene&) {});
     world.scenes().setBackgroundLoadSeconds(0.1);
     world.Service<engine::Device>().SetPlatform(engine::RuntimePlatform::Android);

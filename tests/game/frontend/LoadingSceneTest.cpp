@@ -7,7 +7,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "game/content/Scenes.h"
+#include "game/content/Content.h"
+#include "game/content/FrontendAssets.h"
 #include "game/frontend/LoadingCtrl.h"
 #include "game/frontend/LoadingRatation.h"
 #include "game/frontend/LoadingSceneManager.h"
@@ -27,7 +28,8 @@ struct LoadingScene : ::testing::Test {
   std::vector<BarReading> bar;
 
   LoadingScene() {
-    world.scenes().Register("Loading", content::BuildLoadingScene);
+    content::AddFrontendAssets(world);
+    world.scenes().Register("Loading", content::FileScene(world, "Loading"));
     world.scenes().Register("PlayGame", [](engine::World&, engine::Scene&) {});
     world.scenes().Register("Lobby", [](engine::World&, engine::Scene&) {});
     // Long enough that the bar catches up with the load before the load is ready.

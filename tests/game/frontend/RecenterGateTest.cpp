@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/HeadsetRig.h"
 #include "game/content/FrontendAssets.h"
-#include "game/content/Scenes.h"
+#include "game/content/Content.h"
 #include "game/frontend/GameDataCtrl.h"
 #include "game/frontend/LobbyMainUIManager.h"
 
@@ -18,7 +18,7 @@ struct RecenterGate : ::testing::Test {
 
   RecenterGate() {
     content::AddFrontendAssets(world);
-    world.scenes().Register("Lobby", content::BuildLobbyScene);
+    world.scenes().Register("Lobby", content::FileScene(world, "Lobby"));
     world.scenes().Register("PlayGame", [](engine::World&, engine::Scene&) {});
     world.scenes().LoadScene("Lobby");
     world.Step(0.02f);

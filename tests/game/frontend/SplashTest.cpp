@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/content/FrontendAssets.h"
-#include "game/content/Scenes.h"
+#include "game/content/Content.h"
 
 namespace game {
 namespace {
@@ -22,7 +22,7 @@ TEST(Splash, PlaysItsFramesHoldsTheLastHalfASecondFadesForASecondThenTitle) {
   engine::World world;
   engine::World::Scope scope(world);
   content::AddFrontendAssets(world);
-  world.scenes().Register("Splash", content::BuildSplashScene);
+  world.scenes().Register("Splash", content::FileScene(world, "Splash"));
   world.scenes().Register("Title", [](engine::World&, engine::Scene&) {});
   world.scenes().LoadScene(0);
   engine::Handle<engine::Image> image = world.FindObjectOfType<engine::Image>();

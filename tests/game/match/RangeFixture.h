@@ -22,9 +22,9 @@
 #include "engine/input/Input.h"
 #include "engine/platform/HeadsetRig.h"
 #include "engine/platform/PersistentData.h"
+#include "engine/platform/TrackedRig.h"
 #include "engine/ui/Selectable.h"
 #include "game/content/Content.h"
-#include "game/content/RangeLayout.h"
 #include "game/frontend/GameDataCtrl.h"
 #include "game/match/ArrowCtrl.h"
 #include "game/match/CPU_Ctrl.h"
@@ -100,9 +100,10 @@ class Range {
     headset().SetControllerPose(rigLocal, rotation);
   }
   void PoseHead(engine::Quaternion rotation) { headset().SetHeadPose(engine::Vector3::zero(), rotation); }
-  void ReachToQuiver() { PoseController(content::range::kQuiverOffset + content::range::kCatchOffset); }
+  // Where the range's rig says its quiver is and its controller rests.
+  void ReachToQuiver() { PoseController(headset().sceneRig()->CatchPointInRig()); }
   void RaiseBow(engine::Quaternion rotation = engine::Quaternion::identity()) {
-    PoseController(content::range::kControllerRest, rotation);
+    PoseController(headset().sceneRig()->controllerRest(), rotation);
   }
 
   // A wind of this force blowing towards `dirDegrees`, with the components the match derives from it.

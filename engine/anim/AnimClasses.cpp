@@ -1,0 +1,14 @@
+#include "engine/anim/AnimClasses.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/SceneClasses.h"
+
+namespace engine {
+
+void AddAnimClasses(SceneClasses& classes) {
+  classes.Add<Animation>("Animation");
+  classes.Add<Animator>("Animator");
+}
+
+}  // namespace engine

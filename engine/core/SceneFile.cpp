@@ -1,0 +1,392 @@
+#include "engine/core/SceneFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Assets.h"
+#include "engine/core/SceneClasses.h"
+#include "engine/core/SceneFiles.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// The members an object may have besides its components' fields.
+const std::vector<std::string> kObjectKeys{"name",  "tag",  "layer", "static",     "active",   "position", "rotation",
+                                           "scale", "rect", "look",  "components", "children", "template", "set"};
+
+std::string At(const std::string& pointer, std::string_view key) { return pointer + "/" + detail::PointerToken(key); }
+std::string At(const std::string& pointer, size_t index) { return pointer + "/" + std::to_string(index); }
+
+// A component waiting for its fields until every object of the file exists.
+struct PendingFields {
+  Handle<Component> component;
+  const FieldTable* table;
+  const json* fields;
+  std::string pointer;
+  std::vector<std::string> skip;
+};
+
+}  // namespace
+
+// One build of one file: the objects it made, the faults it met, and the lookups its references use.
+class SceneBuild final : public FieldReader {
+ public:
+  SceneBuild(World& world, const SceneFile& file, std::vector<SceneFault>& faults, int depth)
+      : world_(world), file_(file), faults_(faults), classes_(world.Service<SceneClasses>()), depth_(depth) {}
+
+  void Fault(const std::string& pointer, std::string message) override {
+    faults_.push_back({file_.shownAs(), pointer, std::move(message)});
+    ++faultCount_;
+  }
+  const Resources& resources() const override { return world_.resources(); }
+  GameObject* Find(std::string_view path) const override {
+    if (scopeRoot_) {
+      if (path == ".") return scopeRoot_;
+      Transform* t = scopeRoot_->transform().Find(path);
+      return t ? &t->gameObject() : nullptr;
+    }
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (const Handle<GameObject>& h : roots_)
+      if (GameObject* root = h.get(); root && root->name() == first) {
+        if (slash == std::string_view::npos) return root;
+        Transform* t = root->transform().Find(path.substr(slash + 1));
+        if (t) return &t->gameObject();
+      }
+    return nullptr;
+  }
+
+  bool Scene() {
+    const json& objects = file_.document_.contains("objects") ? file_.document_["objects"] : json();
+    if (!objects.is_array()) {
+      Fault("/objects", "a scene file holds a list \"objects\"");
+      return false;
+    }
+    for (size_t i = 0; i < objects.size(); ++i)
+      if (GameObject* made = Entry(objects[i], At("/objects", i), nullptr)) roots_.emplace_back(made);
+    Finish();
+    if (faultCount_ == 0) return true;
+    for (const Handle<GameObject>& h : roots_)
+      if (GameObject* root = h.get()) world_.Destroy(*root);
+    return false;
+  }
+
+  bool Template(GameObject& root) {
+    scopeRoot_ = &root;
+    if (!file_.document_.is_object()) {
+      Fault("", "a template file holds one object");
+    } else {
+      Fill(root, file_.document_, "");
+      Finish();
+    }
+    if (faultCount_ == 0) return true;
+    world_.Destroy(root);
+    return false;
+  }
+
+ private:
+  // An object, a template's copy or a generator's call, under `parent`.
+  GameObject* Entry(const json& spec, const std::string& at, Transform* parent) {
+    if (!spec.is_object()) {
+      Fault(at, "expected an object, found " + spec.dump());
+      return nullptr;
+    }
+    if (spec.contains("generate")) {
+      Generate(spec, at, parent);
+      return nullptr;
+    }
+    std::string name;
+    if (spec.contains("name")) FieldCodec<std::string>::Read(spec["name"], name, *this, At(at, "name"));
+    if (spec.contains("template")) return Copy(spec, at, parent, name);
+    if (name.empty()) Fault(at, "an object needs a \"name\"");
+    if (spec.contains("set")) Fault(At(at, "set"), "only a template's copy takes \"set\"");
+    GameObject& made = world_.CreateObject(name, parent);
+    Fill(made, spec, at);
+    return &made;
+  }
+
+  GameObject* Copy(const json& spec, const std::string& at, Transform* parent, std::string name) {
+    std::string path;
+    if (!FieldCodec<std::string>::Read(spec["template"], path, *this, At(at, "template"))) return nullptr;
+    auto files = world_.FindService<SceneFiles>();
+    std::shared_ptr<const SceneFile> file = files ? files->FindTemplate(path) : nullptr;
+    std::shared_ptr<ObjectTemplate> coded;
+    if (!file) {
+      if (!world_.resources().Has<ObjectTemplate>(path)) {
+        Fault(At(at, "template"), "no template at \"" + path + "\"");
+        return nullptr;
+      }
+      coded = world_.resources().Load<ObjectTemplate>(path);
+    }
+    if (name.empty()) name = path.substr(path.rfind('/') + 1);
+    GameObject& made = world_.CreateObject(name, parent);
+    if (file) {
+      if (depth_ >= kMaxNesting) {
+        Fault(At(at, "template"), "templates nested deeper than " + std::to_string(kMaxNesting) + " (one holds itself?)");
+        return &made;
+      }
+      SceneBuild inner(world_, *file, faults_, depth_ + 1);
+      if (!inner.Template(made)) {
+        Fault(At(at, "template"), "the template \"" + path + "\" is refused");
+        return nullptr;
+      }
+    } else {
+      coded->BuildInto(made);
+    }
+    Fill(made, spec, at);
+    if (spec.contains("set")) Overrides(made, spec["set"], At(at, "set"));
+    return &made;
+  }
+
+  void Overrides(GameObject& object, const json& set, const std::string& at) {
+    if (!set.is_object()) {
+      Fault(at, "expected {class: {field: value}}, found " + set.dump());
+      return;
+    }
+    for (const auto& [className, fields] : set.items()) {
+      const std::string classAt = At(at, className);
+      Component* target = nullptr;
+      if (const SceneClasses::Class* c = classes_.FindClass(className))
+        for (const auto& component : object.components())
+          if (!target && c->is(*component)) target = component.get();
+      if (!target) {
+        Fault(classAt, "the copy has no \"" + className + "\" to set");
+        continue;
+      }
+      Later(*target, target->fields(), fields, classAt, {});
+    }
+  }
+
+  void Generate(const json& spec, const std::string& at, Transform* parent) {
+    std::string name;
+    if (!FieldCodec<std::string>::Read(spec["generate"], name, *this, At(at, "generate"))) return;
+    const SceneClasses::Generator* generator = classes_.FindGenerator(name);
+    if (!generator) {
+      Fault(At(at, "generate"), "unknown generator \"" + name + "\"");
+      return;
+    }
+    auto call = std::make_unique<GeneratorCall>(world_, parent, spec, *this, at);
+    (*generator)(*call);
+    for (const Handle<GameObject>& made : call->made_)
+      if (made && !made->transform().parent()) roots_.push_back(made);
+    calls_.push_back(std::move(call));
+  }
+
+  // Everything of an object but its name: flags, place, looks, components, children.
+  void Fill(GameObject& object, const json& spec, const std::string& at) {
+    for (const auto& [key, value] : spec.items())
+      if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
+        Fault(At(at, key), "unknown member \"" + key + "\" of an object");
+    Flags(object, spec, at);
+    Place(object.transform(), spec, at);
+    if (spec.contains("rect")) Rect(object, spec["rect"], At(at, "rect"));
+    if (spec.contains("look")) Looks(object, spec["look"], At(at, "look"));
+    if (spec.contains("components")) Components(object, spec["components"], At(at, "components"));
+    if (spec.contains("children")) {
+      const json& children = spec["children"];
+      if (!children.is_array()) Fault(At(at, "children"), "expected a list of objects");
+      for (size_t i = 0; children.is_array() && i < children.size(); ++i)
+        Entry(children[i], At(At(at, "children"), i), &object.transform());
+    }
+    bool active = true;
+    if (spec.contains("active") && FieldCodec<bool>::Read(spec["active"], active, *this, At(at, "active")) && !active)
+      inactive_.emplace_back(&object);
+  }
+
+  void Flags(GameObject& object, const json& spec, const std::string& at) {
+    std::string tag;
+    if (spec.contains("tag") && FieldCodec<std::string>::Read(spec["tag"], tag, *this, At(at, "tag")))
+      object.setTag(tag);
+    bool isStatic = false;
+    if (spec.contains("static") && FieldCodec<bool>::Read(spec["static"], isStatic, *this, At(at, "static")))
+      object.setStatic(isStatic);
+    if (spec.contains("layer")) {
+      const json& layer = spec["layer"];
+      int number = layer.is_number_integer() ? layer.get<int>() : layer.is_string() ? classes_.LayerOf(layer.get<std::string>()) : -1;
+      if (number < 0 || number > 31)
+        Fault(At(at, "layer"), "expected a layer number or name, found " + layer.dump());
+      else
+        object.setLayer(number);
+    }
+  }
+
+  void Place(Transform& t, const json& spec, const std::string& at) {
+    Vector3 position;
+    if (spec.contains("position") && FieldCodec<Vector3>::Read(spec["position"], position, *this, At(at, "position")))
+      t.setLocalPosition(position);
+    Quaternion rotation;
+    if (spec.contains("rotation") && FieldCodec<Quaternion>::Read(spec["rotation"], rotation, *this, At(at, "rotation")))
+      t.setLocalRotation(rotation);
+    if (spec.contains("scale")) {
+      const json& scale = spec["scale"];
+      Vector3 s;
+      if (scale.is_number())
+        t.setLocalScale(Vector3::one() * scale.get<float>());
+      else if (FieldCodec<Vector3>::Read(scale, s, *this, At(at, "scale")))
+        t.setLocalScale(s);
+    }
+  }
+
+  // A widget's box: "at" and "size" in its canvas's units.
+  void Rect(GameObject& object, const json& rect, const std::string& at) {
+    json fields = json::object();
+    if (rect.is_object() && rect.contains("at")) fields["anchoredPosition"] = rect["at"];
+    if (rect.is_object() && rect.contains("size")) fields["sizeDelta"] = rect["size"];
+    if (!rect.is_object() || fields.size() != rect.size()) {
+      Fault(at, "expected {\"at\": [x, y], \"size\": [w, h]}, found " + rect.dump());
+      return;
+    }
+    AddNow(object, "RectTransform", fields, at);
+  }
+
+  // A plain shape as a child "Look" scaled to its size, so the object's own colliders keep scale 1.
+  void Looks(GameObject& object, const json& look, const std::string& at) {
+    if (look.is_array()) {
+      for (size_t i = 0; i < look.size(); ++i) Looks(object, look[i], At(at, i));
+      return;
+    }
+    if (!look.is_object()) {
+      Fault(at, "expected {\"shape\", \"color\", \"size\", \"offset\"}, found " + look.dump());
+      return;
+    }
+    GameObject& made = world_.CreateObject("Look", &object.transform());
+    json fields = json::object();
+    for (const auto& [key, value] : look.items()) {
+      if (key == "size")
+        Place(made.transform(), json{{"scale", value}}, at);
+      else if (key == "offset")
+        Place(made.transform(), json{{"position", value}}, at);
+      else
+        fields[key] = value;
+    }
+    AddNow(made, "MeshRenderer", fields, at);
+  }
+
+  void AddNow(GameObject& object, std::string_view className, const json& fields, const std::string& at) {
+    const SceneClasses::Class* c = classes_.FindClass(className);
+    if (!c) {
+      Fault(at, "unknown class \"" + std::string(className) + "\"");
+      return;
+    }
+    Component& made = c->add(object);
+    c->fields->Read(made, fields, *this, at);
+  }
+
+  void Components(GameObject& object, const json& list, const std::string& at) {
+    if (!list.is_array()) {
+      Fault(at, "expected a list of components");
+      return;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+      const json& spec = list[i];
+      const std::string itemAt = At(at, i);
+      if (!spec.is_object() || !spec.contains("class") || !spec["class"].is_string()) {
+        Fault(itemAt, "a component is {\"class\": name, field: value...}");
+        continue;
+      }
+      const std::string className = spec["class"].get<std::string>();
+      const SceneClasses::Class* c = classes_.FindClass(className);
+      if (!c) {
+        Fault(At(itemAt, "class"), "unknown class \"" + className + "\"");
+        continue;
+      }
+      Component& made = c->add(object);
+      Later(made, *c->fields, spec, itemAt, {"class", "enabled"});
+      bool enabled = true;
+      if (spec.contains("enabled") &&
+          FieldCodec<bool>::Read(spec["enabled"], enabled, *this, At(itemAt, "enabled")) && !enabled)
+        disabled_.emplace_back(&made);
+    }
+  }
+
+  void Later(Component& component, const FieldTable& table, const json& fields, const std::string& at,
+             std::vector<std::string> skip) {
+    if (!fields.is_object()) {
+      Fault(at, "expected {field: value}, found " + fields.dump());
+      return;
+    }
+    pending_.push_back({&component, &table, &fields, at, std::move(skip)});
+  }
+
+  // Fields and the generators' links, once every object is there; then the switched-off
+  // components and the inactive objects, which would otherwise hide from the paths read before.
+  void Finish() {
+    for (const PendingFields& p : pending_)
+      if (Component* c = p.component.get()) p.table->Read(*c, *p.fields, *this, p.pointer, p.skip);
+    for (const auto& call : calls_)
+      for (const auto& link : call->links_) link(*call);
+    for (const Handle<Component>& h : disabled_)
+      if (Component* c = h.get()) c->SetEnabled(false);
+    for (const Handle<GameObject>& h : inactive_)
+      if (GameObject* g = h.get()) g->SetActive(false);
+  }
+
+  static constexpr int kMaxNesting = 16;
+
+  World& world_;
+  const SceneFile& file_;
+  std::vector<SceneFault>& faults_;
+  SceneClasses& classes_;
+  int depth_;
+  int faultCount_ = 0;
+  GameObject* scopeRoot_ = nullptr;
+  std::vector<Handle<GameObject>> roots_;
+  std::vector<Handle<GameObject>> inactive_;
+  std::vector<Handle<Component>> disabled_;
+  std::vector<PendingFields> pending_;
+  std::vector<std::unique_ptr<GeneratorCall>> calls_;
+};
+
+std::shared_ptr<const SceneFile> SceneFile::Read(const std::filesystem::path& path, std::string shownAs) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    auto file = std::make_shared<SceneFile>();
+    file->shownAs_ = std::move(shownAs);
+    file->readFaults_.push_back({file->shownAs_, "", "cannot be read"});
+    return file;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), std::move(shownAs));
+}
+
+std::shared_ptr<const SceneFile> SceneFile::Parse(const std::string& text, std::string shownAs) {
+  auto file = std::make_shared<SceneFile>();
+  file->shownAs_ = std::move(shownAs);
+  try {
+    file->document_ = json::parse(text);
+  } catch (const json::parse_error& e) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without its code.
+    std::string what = e.what();
+    size_t at = what.find("at line ");
+    size_t colon = what.find(": ", at == std::string::npos ? 0 : at);
+    std::string place = at == std::string::npos || colon == std::string::npos ? "" : what.substr(at + 3, colon - at - 3);
+    file->readFaults_.push_back({file->shownAs_, place, colon == std::string::npos ? what : what.substr(colon + 2)});
+  }
+  return file;
+}
+
+bool SceneFile::BuildScene(World& world, std::vector<SceneFault>& faults) const {
+  if (!readFaults_.empty()) {
+    faults.insert(faults.end(), readFaults_.begin(), readFaults_.end());
+    return false;
+  }
+  World::BuildScope build(world);
+  return SceneBuild(world, *this, faults, 0).Scene();
+}
+
+bool SceneFile::BuildTemplate(GameObject& root, std::vector<SceneFault>& faults) const {
+  if (!readFaults_.empty()) {
+    faults.insert(faults.end(), readFaults_.begin(), readFaults_.end());
+    root.world().Destroy(root);
+    return false;
+  }
+  World::BuildScope build(root.world());
+  return SceneBuild(root.world(), *this, faults, 0).Template(root);
+}
+
+}  // namespace engine
