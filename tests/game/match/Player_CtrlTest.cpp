@@ -56,6 +56,7 @@ TEST(PlayerDraw, TheChargeSoundIsSilentBelowSevenTenthsAndStartsAtSixtyFiveHundr
       }
       heard = true;
       EXPECT_FLOAT_EQ(charge.volume(), force * 0.5f + 0.3f);
+      EXPECT_TRUE(charge.isPlaying()) << "a volume on a source that never plays is never heard";
     }
     EXPECT_FLOAT_EQ(charge.pitch(), force * 0.3f + 1.0f);
   }
