@@ -5,8 +5,8 @@
 // components given as scene paths ("Player/Head"), and lists of these.
 #include <array>
 #include <charconv>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -163,7 +163,9 @@ struct FieldCodec<Quaternion> {
     out = Quaternion::Euler(f[0], f[1], f[2]);
     return true;
   }
-  static nlohmann::ordered_json Write(const Quaternion& q, FieldWriter& w) { return FieldCodec<Vector3>::Write(q.eulerAngles(), w); }
+  static nlohmann::ordered_json Write(const Quaternion& q, FieldWriter& w) {
+    return FieldCodec<Vector3>::Write(q.eulerAngles(), w);
+  }
 };
 
 template <>
@@ -256,49 +258,58 @@ struct FieldCodec<Handle<T>> {
   }
 };
 
+namespace detail {
+
+// A list's items read into a fresh container `items` (already sized), so a list with one bad item
+// leaves the field as it was; every bad item is reported.
+template <class V, class List>
+bool ReadItems(const nlohmann::ordered_json& j, List& items, FieldReader& r, const std::string& at) {
+  bool ok = true;
+  for (size_t i = 0; i < items.size(); ++i)
+    ok = FieldCodec<V>::Read(j[i], items[i], r, at + "/" + std::to_string(i)) && ok;
+  return ok;
+}
+
+template <class V, class List>
+nlohmann::ordered_json WriteItems(const List& list, FieldWriter& w) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (const V& item : list) out.push_back(FieldCodec<V>::Write(item, w));
+  return out;
+}
+
+}  // namespace detail
+
 template <class V>
 struct FieldCodec<std::vector<V>> {
-  static std::string Name() { return std::string("list of ") + FieldCodec<V>::TypeName(); }
   static const char* TypeName() {
-    static const std::string name = Name();
+    static const std::string name = std::string("list of ") + FieldCodec<V>::TypeName();
     return name.c_str();
   }
   static bool Read(const nlohmann::ordered_json& j, std::vector<V>& out, FieldReader& r, const std::string& at) {
     if (!j.is_array()) return r.Fault(at, "expected a list, found " + j.dump()), false;
     std::vector<V> items(j.size());
-    bool ok = true;
-    for (size_t i = 0; i < j.size(); ++i) ok = FieldCodec<V>::Read(j[i], items[i], r, at + "/" + std::to_string(i)) && ok;
-    if (ok) out = std::move(items);
-    return ok;
+    if (!detail::ReadItems<V>(j, items, r, at)) return false;
+    out = std::move(items);
+    return true;
   }
-  static nlohmann::ordered_json Write(const std::vector<V>& v, FieldWriter& w) {
-    nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    for (const V& item : v) out.push_back(FieldCodec<V>::Write(item, w));
-    return out;
-  }
+  static nlohmann::ordered_json Write(const std::vector<V>& v, FieldWriter& w) { return detail::WriteItems<V>(v, w); }
 };
 
 template <class V, size_t N>
 struct FieldCodec<std::array<V, N>> {
-  static std::string Name() { return "list of " + std::to_string(N) + " " + FieldCodec<V>::TypeName(); }
   static const char* TypeName() {
-    static const std::string name = Name();
+    static const std::string name = "list of " + std::to_string(N) + " " + FieldCodec<V>::TypeName();
     return name.c_str();
   }
   static bool Read(const nlohmann::ordered_json& j, std::array<V, N>& out, FieldReader& r, const std::string& at) {
     if (!j.is_array() || j.size() != N)
       return r.Fault(at, "expected a list of " + std::to_string(N) + ", found " + j.dump()), false;
     std::array<V, N> items{};
-    bool ok = true;
-    for (size_t i = 0; i < N; ++i) ok = FieldCodec<V>::Read(j[i], items[i], r, at + "/" + std::to_string(i)) && ok;
-    if (ok) out = std::move(items);
-    return ok;
+    if (!detail::ReadItems<V>(j, items, r, at)) return false;
+    out = std::move(items);
+    return true;
   }
-  static nlohmann::ordered_json Write(const std::array<V, N>& v, FieldWriter& w) {
-    nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    for (const V& item : v) out.push_back(FieldCodec<V>::Write(item, w));
-    return out;
-  }
+  static nlohmann::ordered_json Write(const std::array<V, N>& v, FieldWriter& w) { return detail::WriteItems<V>(v, w); }
 };
 
 // An argument of a call by name, of the kind the method's table asks for.
