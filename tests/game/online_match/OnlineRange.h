@@ -1,0 +1,239 @@
+#pragma once
+// Two headsets in one room of an in-process room service, both in the online range
+// "PlayGameMul", built here with the objects, templates and paths the match looks up. Player 1
+// ("Alice") made the room and is its master; player 2 is "Bob". Shots are played the way the
+// arrows report them: a hit on the shooter's own target, then the turn ended at once.
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/net/NetworkSession.h"
+#include "engine/net/NetworkView.h"
+#include "engine/platform/BuildConfig.h"
+#include "engine/platform/OnlineGamesService.h"
+#include "engine/platform/PersistentData.h"
+#include "engine/ui/Graphic.h"
+#include "game/frontend/GameDataCtrl.h"
+#include "game/frontend/LocalizingManager.h"
+#include "game/match/WindManager.h"
+#include "game/online_match/EffectManager_Mul.h"
+#include "game/online_match/GameManager_Mul.h"
+#include "game/online_match/Player_Ctrl_Mul.h"
+#include "game/online_match/Quiver_Ctrl_Mul.h"
+#include "game/online_match/SoundManager_Mul.h"
+#include "game/online_match/Target_Ctrl_Mul.h"
+#include "game/online_match/Time_Ctrl_Mul.h"
+#include "game/online_match/WindDP_Ctrl_Mul.h"
+#include "game/online_match/WorldUI_Ctrl_Mul.h"
+#include "tests/game/online_match/OnlineRangeLayout.h"
+#include "tests/support/LoopbackRoom.h"
+#include "tests/support/TempFolder.h"
+
+namespace game::testing {
+
+class OnlineHeadset {
+  testsupport::TempFolder data_;
+
+ public:
+  OnlineHeadset(const std::string& player, const std::shared_ptr<engine::LoopbackService>& service) : world(player) {
+    engine::World::Scope scope(world);
+    world.Service<engine::PersistentData>().SetOverride(data_.path());
+    auto& games = world.Service<engine::OnlineGamesService>();
+    games.SetAccount(true, player);
+    games.SetSignedIn(true);
+    testsupport::ClientOn(world, service, player);
+    engine::GameObject& state = world.CreateObject("GameDataCtrl");
+    world.DontDestroyOnLoad(state);
+    GameDataCtrl& data = state.AddComponent<GameDataCtrl>();
+    data.name_P1 = "Alice";
+    data.name_P2 = "Bob";
+    data.isReceipt_P1 = data.isReceipt_P2 = true;
+    LocalizingManager::GetInstance().gameLanguage = LocalizingManager::GameLanguageState::english;
+    RegisterTemplates(world);
+    world.scenes().Register("PlayGameMul", [](engine::World& w, engine::Scene&) { BuildRange(w); });
+    for (const char* name : {"Loading", "Lobby"}) world.scenes().Register(name, [](engine::World&, engine::Scene&) {});
+  }
+
+  engine::World world;
+
+  template <class T>
+  T& Get() {
+    engine::World::Scope scope(world);
+    T* found = T::Instance().get();
+    if (!found) throw std::runtime_error("this headset has no such component");
+    return *found;
+  }
+  GameManager_Mul& gm() { return Get<GameManager_Mul>(); }
+  WorldUI_Ctrl_Mul& ui() { return Get<WorldUI_Ctrl_Mul>(); }
+  bool hasUI() {
+    engine::World::Scope scope(world);
+    return WorldUI_Ctrl_Mul::Instance().get() != nullptr;
+  }
+  engine::NetworkSession& session() { return world.Service<engine::NetworkSession>(); }
+  std::string scene() { return world.scenes().GetActiveScene().name(); }
+  std::string result() { return ui().text_WLD[0] ? ui().text_WLD[0]->text() : ""; }
+  int achievement(const std::string& name) {
+    return world.Service<engine::OnlineGamesService>().achievementSteps(
+        world.Service<engine::BuildConfig>().settings.achievementIds.at(name));
+  }
+  void Run(const std::function<void()>& f) {
+    engine::World::Scope scope(world);
+    f();
+  }
+
+ private:
+  static engine::Text& Label(engine::World& w, const std::string& name, engine::Transform& parent) {
+    return w.CreateObject(name, &parent).AddComponent<engine::Text>();
+  }
+  static engine::Transform& Path(engine::World& w, engine::Transform& root, const std::string& path) {
+    engine::Transform* at = &root;
+    size_t start = 0;
+    while (start <= path.size()) {
+      const size_t slash = path.find('/', start);
+      const std::string name = path.substr(start, slash - start);
+      engine::Transform* next = at->Find(name);
+      at = next ? next : &w.CreateObject(name, at).transform();
+      if (slash == std::string::npos) break;
+      start = slash + 1;
+    }
+    return *at;
+  }
+
+  static void RegisterTemplates(engine::World& world) {
+    auto& resources = world.resources();
+    for (int p = 1; p <= 2; ++p)
+      resources.AddTemplate("Prefab/Player_Mul" + std::to_string(p), [](engine::GameObject& root) { BuildRig(root); });
+    resources.AddTemplate("Prefab/WorldUICanvas_Mul", [](engine::GameObject& root) { BuildPanel(root); });
+    resources.AddTemplate("Prefab/Arrow_Quiver_Mul", [](engine::GameObject&) {});
+    resources.AddTemplate("Prefab/ShotPointCircle", [](engine::GameObject&) {});
+  }
+
+  static void BuildRig(engine::GameObject& root) {
+    engine::World& w = engine::World::Current();
+    engine::Transform& t = root.transform();
+    Path(w, t, "Head/HeadIK/PelvisIK");
+    Path(w, t, "Head/AimCanvas/EyeDisplay");
+    Path(w, t, "HandCenter/LeftHandIK");
+    Path(w, t, "HandCenter/RightHandIK");
+    engine::GameObject& pointer = w.CreateObject("HeadControl", &t);
+    root.AddComponent<engine::NetworkView>();
+    auto& archer = root.AddComponent<Player_Ctrl_Mul>();
+    archer.DisconnectCanvas = &w.CreateObject("DisconnectCanvas", &t);
+    archer.Text_disconnectCount = &Label(w, "Text_disconnectCount", archer.DisconnectCanvas->transform());
+    archer.DisconnectCanvas->SetActive(false);
+    archer.ShootOffCanvas = &w.CreateObject("ShootOffCanvas", &t);
+    archer.ShootOffCanvas->SetActive(false);
+    archer.MenuCanvas = &w.CreateObject("MenuCanvas", &t);
+    for (int i = 0; i < 3; ++i) archer.vrHandPointer.emplace_back(&w.CreateObject("HandPointer" + std::to_string(i), &t));
+    pointer.SetActive(true);
+  }
+
+  static void BuildPanel(engine::GameObject& root) {
+    engine::World& w = engine::World::Current();
+    engine::Transform& t = root.transform();
+    for (const char* panel : {"StartUI", "EndUI"})
+      for (const char* player : {"Text_Player01", "Text_Player02"}) {
+        const std::string outer = std::string(player) + "_S";
+        engine::Transform& s = Path(w, t, std::string(panel) + "/" + outer);
+        s.gameObject().AddComponent<engine::Text>();
+        Label(w, player, s);
+      }
+    engine::Transform& turn = Path(w, t, "TurnUI");
+    turn.gameObject().AddComponent<engine::Animator>();
+    root.AddComponent<engine::NetworkView>();
+    root.AddComponent<engine::Animator>();
+    auto& ui = root.AddComponent<WorldUI_Ctrl_Mul>();
+    ui.start_UI = &Path(w, t, "StartUI").gameObject();
+    ui.turn_UI = &turn.gameObject();
+    for (size_t i = 0; i < 2; ++i) {
+      const std::string n = std::to_string(i);
+      ui.text_WLD[i] = &Label(w, "WLD" + n, t);
+      ui.text_Player[i] = &Label(w, "TurnName" + n, turn);
+      ui.player1_Score[i] = &Label(w, "P1Score" + n, t);
+      ui.player2_Score[i] = &Label(w, "P2Score" + n, t);
+      ui.player1_SetScore[i] = &Label(w, "P1Set" + n, t);
+      ui.player2_SetScore[i] = &Label(w, "P2Set" + n, t);
+      ui.turnArrowUI[i] = &w.CreateObject("TurnArrowUI" + n, &turn);
+    }
+    ui.turnArrow = &w.CreateObject("TurnArrow", &t);
+    ui.ExitButton = &w.CreateObject("ExitButton", &t);
+    ui.ExitButton->SetActive(false);
+  }
+
+  static void BuildRange(engine::World& w) {
+    engine::GameObject& manager = w.CreateObject("GameManager_Mul");
+    manager.AddComponent<engine::NetworkView>().viewID = layout::kGameManagerView;
+    auto& gm = manager.AddComponent<GameManager_Mul>();
+    engine::Transform& board = w.CreateObject("ScoreBoard").transform();
+    for (size_t c = 0; c < 6; ++c) {
+      gm.text_ScoreDisplay_Player_1[c] = &Label(w, "P1Cell" + std::to_string(c), board);
+      gm.text_ScoreDisplay_Player_2[c] = &Label(w, "P2Cell" + std::to_string(c), board);
+    }
+    for (size_t i = 0; i < 2; ++i) gm.image_turn[i] = &w.CreateObject("TurnMark" + std::to_string(i), &board);
+    for (size_t i = 0; i < 4; ++i) gm.turnArrow[i] = &w.CreateObject("TurnArrow" + std::to_string(i), &board);
+    for (const char* name : {"infoBanner", "infoDisplay", "windBanner", "windDisplay", "Cams"}) w.CreateObject(name);
+    gm.infoBanner = w.Find("infoBanner");
+    gm.infoDisplay = w.Find("infoDisplay");
+    gm.windBanner = w.Find("windBanner");
+    gm.windDisplay = w.Find("windDisplay");
+    gm.trans_Cams = w.Find("Cams");
+    for (const char* heading : {"SetPts", "Wind", "Time"}) gm.text_Local.emplace_back(&Label(w, heading, board));
+    engine::GameObject& clock = w.CreateObject("Clock", &board);
+    gm.time_Ctrl[0] = &clock.AddComponent<Time_Ctrl_Mul>();
+    gm.time_Ctrl[0]->text = &clock.AddComponent<engine::Text>();
+
+    engine::GameObject& stadium = w.CreateObject("Stadium_Another");
+    for (const char* path : layout::kStadiumNames) Path(w, stadium.transform(), path).gameObject().AddComponent<engine::Text>();
+
+    engine::GameObject& wind = w.CreateObject("WindManager");
+    auto& windView = wind.AddComponent<engine::NetworkView>();
+    windView.viewID = layout::kWindView;
+    auto& windManager = wind.AddComponent<WindManager>();
+    windView.observed = &windManager;
+    windManager.timeDisplays.emplace_back(gm.time_Ctrl[0]);
+
+    for (size_t p = 0; p < 2; ++p) BuildTarget(w, gm, p);
+    gm.Player01Avatar = &BuildAvatar(w, "Player01Avatar", 0);
+    gm.Player02Avatar = &BuildAvatar(w, "Player02Avatar", 1);
+
+    engine::GameObject& sounds = w.CreateObject("SoundManager_Mul");
+    auto& s = sounds.AddComponent<SoundManager_Mul>();
+    for (auto* source : {&s.audio_Win, &s.audio_Lose, &s.audio_Hit, &s.audio_Charge, &s.audio_UIOn})
+      *source = &w.CreateObject("Audio", &sounds.transform()).AddComponent<engine::AudioSource>();
+    w.CreateObject("EffectManager_Mul").AddComponent<EffectManager_Mul>();
+  }
+
+  static void BuildTarget(engine::World& w, GameManager_Mul& gm, size_t p) {
+    engine::GameObject& target = w.CreateObject(layout::kTargetTags[p]);
+    target.setTag(layout::kTargetTags[p]);
+    target.transform().setPosition(layout::kTargetCentres[p]);
+    target.AddComponent<engine::NetworkView>().viewID = layout::kTargetViews[p];
+    auto& ctrl = target.AddComponent<Target_Ctrl_Mul>();
+    ctrl.isMaster = p == 0;
+    for (int ring = 0; ring < Target_Ctrl_Mul::kRings; ++ring) {
+      engine::GameObject& marker = w.CreateObject("Point" + std::to_string(ring), &target.transform());
+      marker.transform().setPosition(layout::kTargetCentres[p] + engine::Vector3{0, layout::RingRadius(ring), 0});
+      ctrl.pointGO[static_cast<size_t>(ring)] = &marker.transform();
+    }
+    gm.target_Ctrl[p] = &ctrl;
+  }
+
+  static engine::GameObject& BuildAvatar(engine::World& w, const std::string& name, size_t p) {
+    engine::GameObject& avatar = w.CreateObject(name);
+    avatar.transform().setPosition(layout::kAvatarPositions[p]);
+    avatar.AddComponent<engine::Animator>();
+    engine::Transform& belt = Path(w, avatar.transform(), std::string(layout::kSpinePath) + "/QuiverBelt");
+    belt.gameObject().AddComponent<engine::NetworkView>().viewID = layout::kQuiverViews[p];
+    belt.gameObject().AddComponent<Quiver_Ctrl_Mul>().trans_Reload = &belt;
+    return avatar;
+  }
+};
+
+}  // namespace game::testing
