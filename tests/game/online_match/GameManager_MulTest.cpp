@@ -95,8 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
                   std::pair{Shot::At(0.3f), Shot::At(0.3f)}, "DRAW", "DRAW", {}}),
     [](const auto& tp) { return std::string(tp.param.name); });
 
-TEST_F(OnlineMatch, TheShootOffBoardShowsEachDistanceWithTwoDecimals) {
+TEST_F(OnlineMatch, TheShootOffHasOneArrowEachAndTheBoardShowsEachDistanceWithTwoDecimals) {
   for (auto winner : std::vector<std::optional<E_Player>>{P1, P2, P1, P2, std::nullopt}) PlaySetWonBy(winner);
+  StepUntil([&] { return TurnOpen(); });
+  for (OnlineHeadset* h : both)
+    for (size_t p = 0; p < 2; ++p) EXPECT_EQ(VisibleQuiverArrows(*h, p), 1) << h->world.name() << " quiver " << p;
   PlayEither(Shot::Miss(), Shot::At(0.25f));
   PlayEither(Shot::Miss(), Shot::At(0.25f));
   for (OnlineHeadset* h : both) {

@@ -72,6 +72,32 @@ struct OnlineMatch : ::testing::Test {
     StepUntil([&] { return Resolved(master) != before && Resolved(other) == Resolved(master); });
     return shooter;
   }
+  // The shooter's arrow launched on both headsets toward `aim` at full draw, as the archer's
+  // calls launch it: each headset flies its own copy with its own wind.
+  void Launch(E_Player shooter, engine::Vector3 aim) {
+    const size_t p = shooter == E_Player::player_1 ? 0 : 1;
+    for (OnlineHeadset* h : both)
+      h->Run([&] {
+        engine::World& w = h->world;
+        const engine::Vector3 from = layout::kBowPositions[p];
+        engine::GameObject* arrow =
+            w.Instantiate(p == 0 ? "Prefab/Arrow_Mul" : "Prefab/Arrow_Mul2", from, engine::Quaternion::identity());
+        WindManager& wind = WindManager::GetInstance();
+        const float t = engine::Vector3::Distance(from, aim) / 50;
+        arrow->GetComponent<Arrow_Ctrl_Mul>()->SetPlay(
+            h == &Of(shooter), wind.GetVelocityAtoB(from, aim, t),
+            {wind.windSin * wind.windForce, wind.windCos * wind.windForce}, aim);
+      });
+  }
+  engine::Vector3 OnTarget(size_t p, float up) { return layout::kTargetCentres[p] + engine::Vector3{0, up, -0.05f}; }
+  int VisibleQuiverArrows(OnlineHeadset& h, size_t p) {
+    int n = 0;
+    engine::GameObject& avatar = p == 0 ? *h.gm().Player01Avatar : *h.gm().Player02Avatar;
+    const engine::Transform* belt = avatar.transform().Find(std::string(layout::kSpinePath) + "/QuiverBelt");
+    for (const engine::Transform* arrow : belt->children()) n += arrow->gameObject().activeSelf() ? 1 : 0;
+    return n;
+  }
+
   // The turn played with player 1's arrow or player 2's, by whose turn it turns out to be.
   E_Player PlayEither(Shot forPlayer1, Shot forPlayer2) {
     StepUntil([&] { return TurnOpen(); });

@@ -18,11 +18,15 @@
 #include "engine/net/NetworkView.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/OnlineGamesService.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/PersistentData.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "game/frontend/GameDataCtrl.h"
 #include "game/frontend/LocalizingManager.h"
 #include "game/match/WindManager.h"
+#include "game/online_match/Arrow_Ctrl_Mul.h"
 #include "game/online_match/EffectManager_Mul.h"
 #include "game/online_match/GameManager_Mul.h"
 #include "game/online_match/Player_Ctrl_Mul.h"
@@ -111,8 +115,23 @@ class OnlineHeadset {
     for (int p = 1; p <= 2; ++p)
       resources.AddTemplate("Prefab/Player_Mul" + std::to_string(p), [](engine::GameObject& root) { BuildRig(root); });
     resources.AddTemplate("Prefab/WorldUICanvas_Mul", [](engine::GameObject& root) { BuildPanel(root); });
+    for (const char* arrow : {"Prefab/Arrow_Mul", "Prefab/Arrow_Mul2"})
+      resources.AddTemplate(arrow, [](engine::GameObject& root) { BuildArrow(root); });
     resources.AddTemplate("Prefab/Arrow_Quiver_Mul", [](engine::GameObject&) {});
-    resources.AddTemplate("Prefab/ShotPointCircle", [](engine::GameObject&) {});
+    resources.AddTemplate("Prefab/ShotPointCircle",
+                          [](engine::GameObject& root) { root.AddComponent<engine::NetworkView>(); });
+  }
+
+  static void BuildArrow(engine::GameObject& root) {
+    auto& body = root.AddComponent<engine::Rigidbody>();
+    body.setMass(0.02f);
+    body.setUseGravity(false);
+    root.AddComponent<engine::BoxCollider>().setSize(layout::kArrowSize);
+    engine::GameObject& effect = root.world().CreateObject("Particle_Shot", &root.transform());
+    effect.SetActive(false);
+    auto& arrow = root.AddComponent<Arrow_Ctrl_Mul>();
+    arrow.particle_Shot = &effect;
+    arrow.trail_Arrow = &root.AddComponent<engine::TrailRenderer>();
   }
 
   static void BuildRig(engine::GameObject& root) {
@@ -200,6 +219,7 @@ class OnlineHeadset {
     windManager.timeDisplays.emplace_back(gm.time_Ctrl[0]);
 
     for (size_t p = 0; p < 2; ++p) BuildTarget(w, gm, p);
+    BuildBounds(w);
     gm.Player01Avatar = &BuildAvatar(w, "Player01Avatar", 0);
     gm.Player02Avatar = &BuildAvatar(w, "Player02Avatar", 1);
 
@@ -217,12 +237,27 @@ class OnlineHeadset {
     target.AddComponent<engine::NetworkView>().viewID = layout::kTargetViews[p];
     auto& ctrl = target.AddComponent<Target_Ctrl_Mul>();
     ctrl.isMaster = p == 0;
+    target.AddComponent<engine::BoxCollider>().setSize(layout::kTargetFace);
     for (int ring = 0; ring < Target_Ctrl_Mul::kRings; ++ring) {
       engine::GameObject& marker = w.CreateObject("Point" + std::to_string(ring), &target.transform());
       marker.transform().setPosition(layout::kTargetCentres[p] + engine::Vector3{0, layout::RingRadius(ring), 0});
       ctrl.pointGO[static_cast<size_t>(ring)] = &marker.transform();
     }
     gm.target_Ctrl[p] = &ctrl;
+  }
+
+  // The ground under the range and the volume an arrow may not leave.
+  static void BuildBounds(engine::World& w) {
+    engine::GameObject& ground = w.CreateObject("Ground");
+    ground.setTag("Ground");
+    ground.transform().setPosition(layout::kGroundCentre);
+    ground.AddComponent<engine::BoxCollider>().setSize(layout::kGroundSize);
+    engine::GameObject& outside = w.CreateObject("OutSide");
+    outside.setTag("OutSide");
+    outside.transform().setPosition(layout::kRangeCentre);
+    auto& volume = outside.AddComponent<engine::BoxCollider>();
+    volume.setSize(layout::kRangeSize);
+    volume.setIsTrigger(true);
   }
 
   static engine::GameObject& BuildAvatar(engine::World& w, const std::string& name, size_t p) {

@@ -21,6 +21,16 @@ inline constexpr std::array<const char*, 2> kTargetTags{"Target", "Target2"};
 // Ring j reaches 0.061 x (11 - j) from the centre; marker 0 lies just outside ring 1.
 inline constexpr float RingRadius(int ring) { return ring == 0 ? 0.671f : 0.061f * static_cast<float>(11 - ring); }
 
+inline constexpr engine::Vector3 kTargetFace{1.3f, 1.3f, 0.1f};
+inline constexpr engine::Vector3 kArrowSize{0.02f, 0.02f, 0.8f};
+inline constexpr engine::Vector3 kGroundCentre{0, -0.5f, 30};
+inline constexpr engine::Vector3 kGroundSize{40, 1, 80};
+inline constexpr engine::Vector3 kRangeCentre{0, 10, 30};
+inline constexpr engine::Vector3 kRangeSize{40, 30, 80};
+// Where each player's arrows leave the bow.
+inline constexpr std::array<engine::Vector3, 2> kBowPositions{engine::Vector3{-1.6f, 1.6f, 0.5f},
+                                                              engine::Vector3{1.6f, 1.6f, 0.5f}};
+
 inline constexpr engine::Vector3 kAvatarPositions[2] = {{-1.6f, 0, 0}, {1.6f, 0, 0}};
 inline constexpr const char* kSpinePath = "Bip001/Bip001 Pelvis/Bip001 Spine";
 inline constexpr const char* kStadiumNames[2] = {"InfoDisplay/ElectronicDisplay_Player/Image/Player/Name",
