@@ -34,6 +34,7 @@ struct OnlineMatch : ::testing::Test {
     testsupport::MeetInRoom({&master.world, &other.world}, service);
     for (OnlineHeadset* h : both) h->Run([&] { h->world.scenes().LoadScene("PlayGameMul"); });
     StepUntil([&] { return master.hasUI() && other.hasUI() && master.gm().isGameStart && other.gm().isGameStart; });
+    for (OnlineHeadset* h : both) h->AimBows();
   }
 
   void Step(int frames = 1, float seconds = kFrame) {
@@ -97,6 +98,17 @@ struct OnlineMatch : ::testing::Test {
     for (const engine::Transform* arrow : belt->children()) n += arrow->gameObject().activeSelf() ? 1 : 0;
     return n;
   }
+
+  // A still day: the master's wind drops to nothing and holds for a few seconds of turn.
+  void StillAir() {
+    master.Run([&] {
+      WindManager& wind = WindManager::GetInstance();
+      wind.windForce = wind.targetWindForce = 0;
+      wind.changeCount = 2;
+      wind.ResetWind();
+    });
+  }
+  Player_Ctrl_Mul& ArcherOf(E_Player p) { return *Of(p).gm().player_Ctrl; }
 
   // The turn played with player 1's arrow or player 2's, by whose turn it turns out to be.
   E_Player PlayEither(Shot forPlayer1, Shot forPlayer2) {

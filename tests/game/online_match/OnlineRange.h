@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/net/NetworkSession.h"
 #include "engine/net/NetworkView.h"
 #include "engine/platform/BuildConfig.h"
@@ -22,6 +25,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/PersistentData.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/frontend/GameDataCtrl.h"
 #include "game/frontend/LocalizingManager.h"
@@ -31,6 +35,7 @@
 #include "game/online_match/GameManager_Mul.h"
 #include "game/online_match/Player_Ctrl_Mul.h"
 #include "game/online_match/Quiver_Ctrl_Mul.h"
+#include "game/online_match/ScopeCamCtrl_Mul.h"
 #include "game/online_match/SoundManager_Mul.h"
 #include "game/online_match/Target_Ctrl_Mul.h"
 #include "game/online_match/Time_Ctrl_Mul.h"
@@ -91,6 +96,16 @@ class OnlineHeadset {
     engine::World::Scope scope(world);
     f();
   }
+  // Both bows, once the rigs have made them, look at their own targets.
+  void AimBows() {
+    Run([&] {
+      for (size_t p = 0; p < 2; ++p) {
+        engine::GameObject& avatar = p == 0 ? *gm().Player01Avatar : *gm().Player02Avatar;
+        AimBowAt(*avatar.transform().Find(layout::kBowHolderPath), layout::kTargetCentres[p]);
+      }
+    });
+  }
+  engine::Input& input() { return world.Service<engine::Input>(); }
 
  private:
   static engine::Text& Label(engine::World& w, const std::string& name, engine::Transform& parent) {
@@ -118,6 +133,8 @@ class OnlineHeadset {
     for (const char* arrow : {"Prefab/Arrow_Mul", "Prefab/Arrow_Mul2"})
       resources.AddTemplate(arrow, [](engine::GameObject& root) { BuildArrow(root); });
     resources.AddTemplate("Prefab/Arrow_Quiver_Mul", [](engine::GameObject&) {});
+    resources.AddTemplate("Prefab/RedBall", [](engine::GameObject&) {});
+    resources.AddTemplate("Prefab/Mul/BOW1", [](engine::GameObject& root) { BuildBow(root); });
     resources.AddTemplate("Prefab/ShotPointCircle",
                           [](engine::GameObject& root) { root.AddComponent<engine::NetworkView>(); });
   }
@@ -134,16 +151,42 @@ class OnlineHeadset {
     arrow.trail_Arrow = &root.AddComponent<engine::TrailRenderer>();
   }
 
+  // A bow whose sight looks from the bow holder straight at the own target's centre, for an
+  // archer standing still at its shooting position.
+  static void BuildBow(engine::GameObject& root) {
+    engine::World& w = root.world();
+    engine::Transform& aiming = Path(w, root.transform(), "AimingPoint");
+    Path(w, aiming, "BowCam");
+    Path(w, root.transform(), "Bone009/ARROW");
+    w.CreateObject("ScopeCam", &root.transform()).AddComponent<ScopeCamCtrl_Mul>();
+  }
+  static void AimBowAt(engine::Transform& bowHolder, const engine::Vector3& target) {
+    engine::Transform* aiming = bowHolder.Find("BOW/AimingPoint");
+    aiming->setRotation(engine::Quaternion::LookRotation(target - aiming->position()));
+  }
+
   static void BuildRig(engine::GameObject& root) {
-    engine::World& w = engine::World::Current();
+    engine::World& w = root.world();
     engine::Transform& t = root.transform();
     Path(w, t, "Head/HeadIK/PelvisIK");
-    Path(w, t, "Head/AimCanvas/EyeDisplay");
+    engine::Transform& eye = Path(w, t, "Head/AimCanvas/EyeDisplay");
+    eye.gameObject().AddComponent<Time_Ctrl_Mul>().text = &eye.gameObject().AddComponent<engine::Text>();
+    eye.gameObject().AddComponent<WindDP_Ctrl_Mul>();
+    Path(w, t, "Head/FadeCanvas");
     Path(w, t, "HandCenter/LeftHandIK");
     Path(w, t, "HandCenter/RightHandIK");
+    Path(w, t, "BallPool");
+    engine::Transform& controller = Path(w, t, "Controller/RayPoint");
     engine::GameObject& pointer = w.CreateObject("HeadControl", &t);
+    engine::GameObject& gauge = w.CreateObject("Gauge", &t);
     root.AddComponent<engine::NetworkView>();
     auto& archer = root.AddComponent<Player_Ctrl_Mul>();
+    archer.controllerObject = controller.parent();
+    archer.gaugeImage = &gauge.AddComponent<engine::Image>();
+    archer.gaugeAnim = &gauge.AddComponent<engine::Animator>();
+    archer.fadeGroup = &w.CreateObject("FadeGroup", &t).AddComponent<engine::CanvasGroup>();
+    archer.vrPointer = &w.CreateObject("Pointer", &t);
+    archer.vrPointer->SetActive(false);
     archer.DisconnectCanvas = &w.CreateObject("DisconnectCanvas", &t);
     archer.Text_disconnectCount = &Label(w, "Text_disconnectCount", archer.DisconnectCanvas->transform());
     archer.DisconnectCanvas->SetActive(false);
@@ -151,6 +194,7 @@ class OnlineHeadset {
     archer.ShootOffCanvas->SetActive(false);
     archer.MenuCanvas = &w.CreateObject("MenuCanvas", &t);
     for (int i = 0; i < 3; ++i) archer.vrHandPointer.emplace_back(&w.CreateObject("HandPointer" + std::to_string(i), &t));
+    for (int i = 0; i < 5; ++i) archer.text_Local.emplace_back(&Label(w, "Notice" + std::to_string(i), t));
     pointer.SetActive(true);
   }
 
@@ -260,10 +304,32 @@ class OnlineHeadset {
     volume.setIsTrigger(true);
   }
 
+  // The draw drives the gauge point "Position" from empty to full in two seconds.
+  static std::shared_ptr<engine::AnimatorController> AvatarController() {
+    auto controller = engine::AnimatorController::Create("Avatar");
+    auto idle = engine::AnimationClip::Create("Idle", 0.5f, true);
+    idle->AddCurve("Position", engine::AnimatedProperty::LocalPositionZ, engine::AnimationCurve::Constant(0));
+    auto charge = engine::AnimationClip::Create("Charge", 2.0f, false);
+    charge->AddCurve("Position", engine::AnimatedProperty::LocalPositionZ, engine::AnimationCurve::Linear(0, 0, 2.0f, 1));
+    auto shot = engine::AnimationClip::Create("Shot", 0.5f, false);
+    shot->AddCurve("Position", engine::AnimatedProperty::LocalPositionZ, engine::AnimationCurve::Constant(0));
+    controller->AddState("Idle", idle);
+    controller->AddState("Charge", charge);
+    controller->AddState("Shot", shot);
+    controller->SetNextOnEnd("Shot", "Idle");
+    for (const char* state : {"Idle", "Charge", "Shot"}) controller->AddAnyStateTransition(state, state);
+    controller->SetDefaultState("Idle");
+    return controller;
+  }
+
   static engine::GameObject& BuildAvatar(engine::World& w, const std::string& name, size_t p) {
     engine::GameObject& avatar = w.CreateObject(name);
     avatar.transform().setPosition(layout::kAvatarPositions[p]);
-    avatar.AddComponent<engine::Animator>();
+    auto& body = avatar.AddComponent<engine::Animator>();
+    body.setRuntimeAnimatorController(AvatarController());
+    Path(w, avatar.transform(), "Position");
+    engine::Transform& bowHolder = Path(w, avatar.transform(), layout::kBowHolderPath);
+    bowHolder.setPosition(layout::kBowPositions[p]);
     engine::Transform& belt = Path(w, avatar.transform(), std::string(layout::kSpinePath) + "/QuiverBelt");
     belt.gameObject().AddComponent<engine::NetworkView>().viewID = layout::kQuiverViews[p];
     belt.gameObject().AddComponent<Quiver_Ctrl_Mul>().trans_Reload = &belt;

@@ -33,6 +33,9 @@ inline constexpr std::array<engine::Vector3, 2> kBowPositions{engine::Vector3{-1
 
 inline constexpr engine::Vector3 kAvatarPositions[2] = {{-1.6f, 0, 0}, {1.6f, 0, 0}};
 inline constexpr const char* kSpinePath = "Bip001/Bip001 Pelvis/Bip001 Spine";
+inline constexpr const char* kBowHolderPath =
+    "Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Neck/Bip001 L Clavicle/Bip001 L UpperArm/"
+    "Bip001 L Forearm/Bip001 L Hand/Pos_Bow";
 inline constexpr const char* kStadiumNames[2] = {"InfoDisplay/ElectronicDisplay_Player/Image/Player/Name",
                                                  "InfoDisplay/ElectronicDisplay_Player/Image/CPU/Name"};
 
