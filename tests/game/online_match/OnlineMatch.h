@@ -24,9 +24,12 @@ struct Shot {
 };
 
 struct OnlineMatch : ::testing::Test {
+  explicit OnlineMatch(engine::SystemLanguage language = engine::SystemLanguage::English)
+      : master("Alice", service, language), other("Bob", service, language) {}
+
   std::shared_ptr<engine::LoopbackService> service = testsupport::MakeLoopback();
-  OnlineHeadset master{"Alice", service};
-  OnlineHeadset other{"Bob", service};
+  OnlineHeadset master;
+  OnlineHeadset other;
   std::vector<OnlineHeadset*> both{&master, &other};
   std::vector<OnlineHeadset*> stepped{&master, &other};
 

@@ -20,6 +20,7 @@
 #include "engine/net/NetworkSession.h"
 #include "engine/net/NetworkView.h"
 #include "engine/platform/BuildConfig.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/OnlineGamesService.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -51,7 +52,9 @@ class OnlineHeadset {
   testsupport::TempFolder data_;
 
  public:
-  OnlineHeadset(const std::string& player, const std::shared_ptr<engine::LoopbackService>& service) : world(player) {
+  OnlineHeadset(const std::string& player, const std::shared_ptr<engine::LoopbackService>& service,
+                engine::SystemLanguage language = engine::SystemLanguage::English)
+      : world(player) {
     engine::World::Scope scope(world);
     world.Service<engine::PersistentData>().SetOverride(data_.path());
     auto& games = world.Service<engine::OnlineGamesService>();
@@ -64,7 +67,7 @@ class OnlineHeadset {
     data.name_P1 = "Alice";
     data.name_P2 = "Bob";
     data.isReceipt_P1 = data.isReceipt_P2 = true;
-    LocalizingManager::GetInstance().gameLanguage = LocalizingManager::GameLanguageState::english;
+    world.Service<engine::Device>().SetSystemLanguage(language);
     RegisterTemplates(world);
     world.scenes().Register("PlayGameMul", [](engine::World& w, engine::Scene&) { BuildRange(w); });
     for (const char* name : {"Loading", "Lobby"}) world.scenes().Register(name, [](engine::World&, engine::Scene&) {});
@@ -226,6 +229,7 @@ class OnlineHeadset {
       ui.turnArrowUI[i] = &w.CreateObject("TurnArrowUI" + n, &turn);
     }
     ui.turnArrow = &w.CreateObject("TurnArrow", &t);
+    for (int i = 0; i < 6; ++i) ui.text_Local.emplace_back(&Label(w, "Word" + std::to_string(i), t));
     ui.ExitButton = &w.CreateObject("ExitButton", &t);
     ui.ExitButton->SetActive(false);
   }
@@ -251,6 +255,8 @@ class OnlineHeadset {
     engine::GameObject& clock = w.CreateObject("Clock", &board);
     gm.time_Ctrl[0] = &clock.AddComponent<Time_Ctrl_Mul>();
     gm.time_Ctrl[0]->text = &clock.AddComponent<engine::Text>();
+    for (size_t i = 0; i < 3; ++i)
+      gm.time_Ctrl[0]->lightImage[i] = &w.CreateObject("Light" + std::to_string(i), &clock.transform()).AddComponent<engine::Image>();
 
     engine::GameObject& stadium = w.CreateObject("Stadium_Another");
     for (const char* path : layout::kStadiumNames) Path(w, stadium.transform(), path).gameObject().AddComponent<engine::Text>();
