@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/frontend/GameDataCtrl.h"
 #include "game/frontend/LoadingSceneManager.h"
+#include "game/match/HandMove.h"
 #include "game/match/MatchAchievements.h"
 #include "game/match/SetActiveAll.h"
 #include "game/match/WindManager.h"
@@ -28,6 +29,7 @@ namespace game {
 
 namespace {
 constexpr const char* kQuiverPath = "Bip001/Bip001 Pelvis/Bip001 Spine/QuiverBelt";
+constexpr const char* kHeadPath = "Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Neck/Bip001 Head";
 
 std::string FormatScore(float score) { return fmt::format("{}", score); }
 
@@ -145,9 +147,29 @@ void GameManager_Mul::StartGame() {
 
 void GameManager_Mul::OnWindStart() { WindManager::GetInstance().isWindStart = true; }
 
-// The avatars are bound to their rigs with the body solver; until then they stand in their pose.
-void GameManager_Mul::SerialIK1() {}
-void GameManager_Mul::SerialIK2() {}
+void GameManager_Mul::SerialIK1() { BindAvatar("Player_Mul1(Clone)", Player01Avatar.get()); }
+void GameManager_Mul::SerialIK2() { BindAvatar("Player_Mul2(Clone)", Player02Avatar.get()); }
+
+// The avatar's hands are held at points fixed to its own head, and its animator plays the rig's
+// draw; until it is bound it stands in its scene pose.
+void GameManager_Mul::BindAvatar(const char* rigName, engine::GameObject* avatar) {
+  engine::GameObject* rig = world().Find(rigName);
+  if (!rig || !avatar) {
+    engine::Log::Warningf("No rig \"{}\" or no avatar to bind it to", rigName);
+    return;
+  }
+  auto* body = avatar->GetComponent<engine::Animator>();
+  if (auto* archer = rig->GetComponent<Player_Ctrl_Mul>()) archer->anim = body;
+  for (const char* side : {"Left", "Right"}) {
+    engine::Transform* target = rig->transform().Find(std::string("HandCenter/") + side + "HandIK");
+    engine::Transform* focus = avatar->transform().Find(std::string(kHeadPath) + "/Focus_" + side + "IK");
+    if (!target) continue;
+    auto* follower = target->gameObject().GetComponent<HandMove>();
+    if (!follower) follower = &target->gameObject().AddComponent<HandMove>();
+    follower->trans_Focus = focus;
+  }
+  if (body && controller) body->setRuntimeAnimatorController(controller);
+}
 
 engine::Handle<Quiver_Ctrl_Mul> GameManager_Mul::OwnQuiver() const { return quiver_Ctrl[IsMaster() ? 0 : 1]; }
 

@@ -127,6 +127,7 @@ class GameManager_Mul : public Singleton<GameManager_Mul> {
   WorldUI_Ctrl_Mul* WorldUI() const;
   void PlaceBoards(bool master);
   void TakeRig(engine::GameObject& rig);
+  void BindAvatar(const char* rigName, engine::GameObject* avatar);
   void Localize();
   void RunTurn();
   void EndTurn();

@@ -267,3 +267,31 @@ TEST_F(OnlineMatch, AScoreCallForTheOtherPlayerOrOutOfRangeIsRefusedEverywhere) 
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// Player 2's headset binds both avatars once both rigs exist; the buffered calls bind them on
+// both headsets: each rig's archer plays its avatar's animator and the rig's hands are held at
+// the avatar's focus points.
+TEST_F(OnlineMatch, BothAvatarsAreBoundToTheirRigsOnBothHeadsets) {
+  for (OnlineHeadset* h : both) {
+    h->Run([&] {
+      GameManager_Mul& gm = h->gm();
+      for (int p = 1; p <= 2; ++p) {
+        engine::GameObject& rig = *h->world.Find("Player_Mul" + std::to_string(p) + "(Clone)");
+        engine::GameObject& avatar = p == 1 ? *gm.Player01Avatar : *gm.Player02Avatar;
+        EXPECT_EQ(rig.GetComponent<Player_Ctrl_Mul>()->anim.get(), avatar.GetComponent<engine::Animator>())
+            << h->world.name() << " rig " << p;
+        EXPECT_EQ(avatar.GetComponent<engine::Animator>()->runtimeAnimatorController(), gm.controller);
+        const engine::Transform& focus =
+            *avatar.transform().Find(std::string(testing::layout::kHeadBonePath) + "/Focus_LeftIK");
+        const engine::Transform& hand = *rig.transform().Find("HandCenter/LeftHandIK");
+        EXPECT_NEAR((hand.position() - focus.position()).magnitude(), 0, 1e-4f) << h->world.name() << " rig " << p;
+      }
+    });
+  }
+}
+
+}  // namespace
+}  // namespace game

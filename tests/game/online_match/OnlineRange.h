@@ -270,6 +270,7 @@ class OnlineHeadset {
 
     for (size_t p = 0; p < 2; ++p) BuildTarget(w, gm, p);
     BuildBounds(w);
+    gm.controller = AvatarController();
     gm.Player01Avatar = &BuildAvatar(w, "Player01Avatar", 0);
     gm.Player02Avatar = &BuildAvatar(w, "Player02Avatar", 1);
 
@@ -331,9 +332,12 @@ class OnlineHeadset {
   static engine::GameObject& BuildAvatar(engine::World& w, const std::string& name, size_t p) {
     engine::GameObject& avatar = w.CreateObject(name);
     avatar.transform().setPosition(layout::kAvatarPositions[p]);
-    auto& body = avatar.AddComponent<engine::Animator>();
-    body.setRuntimeAnimatorController(AvatarController());
+    avatar.AddComponent<engine::Animator>();
     Path(w, avatar.transform(), "Position");
+    for (const char* focus : {"Focus_LeftIK", "Focus_RightIK"}) {
+      engine::Transform& point = Path(w, avatar.transform(), std::string(layout::kHeadBonePath) + "/" + focus);
+      point.setLocalPosition({focus[6] == 'L' ? -0.25f : 0.25f, -0.2f, 0.4f});
+    }
     engine::Transform& bowHolder = Path(w, avatar.transform(), layout::kBowHolderPath);
     bowHolder.setPosition(layout::kBowPositions[p]);
     engine::Transform& belt = Path(w, avatar.transform(), std::string(layout::kSpinePath) + "/QuiverBelt");

@@ -33,6 +33,8 @@ inline constexpr std::array<engine::Vector3, 2> kBowPositions{engine::Vector3{-1
 
 inline constexpr engine::Vector3 kAvatarPositions[2] = {{-1.6f, 0, 0}, {1.6f, 0, 0}};
 inline constexpr const char* kSpinePath = "Bip001/Bip001 Pelvis/Bip001 Spine";
+inline constexpr const char* kHeadBonePath =
+    "Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Neck/Bip001 Head";
 inline constexpr const char* kBowHolderPath =
     "Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Neck/Bip001 L Clavicle/Bip001 L UpperArm/"
     "Bip001 L Forearm/Bip001 L Hand/Pos_Bow";
