@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/net/NetworkSession.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TrailRenderer.h"
@@ -88,8 +87,8 @@ engine::Routine Arrow_Ctrl_Mul::noTrail() {
 }
 
 bool Arrow_Ctrl_Mul::IsOwnTarget(const engine::GameObject& other) const {
-  const bool master = world().Service<engine::NetworkSession>().isMasterClient();
-  return other.CompareTag(master ? "Target" : "Target2");
+  const auto* gm = GameManager_Mul::instance().get();
+  return other.CompareTag(gm && gm->IsMaster() ? "Target" : "Target2");
 }
 
 void Arrow_Ctrl_Mul::HitOwnTarget(engine::GameObject& other) {

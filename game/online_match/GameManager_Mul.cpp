@@ -57,12 +57,17 @@ const engine::MethodTable& GameManager_Mul::Methods() {
   return table;
 }
 
+// Who is player 1 is settled when the range starts: when the room master leaves, the service
+// makes the other headset master, but it stays player 2 for every result of this match.
 void GameManager_Mul::Awake() {
   Singleton<GameManager_Mul>::Awake();
   if (!pv) pv = GetComponent<engine::NetworkView>();
+  auto& session = world().Service<engine::NetworkSession>();
+  isPlayer1_ = session.isMasterClient();
+  player1Actor_ = session.currentRoom() ? session.currentRoom()->masterActor : 0;
 }
 
-bool GameManager_Mul::IsMaster() const { return world().Service<engine::NetworkSession>().isMasterClient(); }
+bool GameManager_Mul::IsMaster() const { return isPlayer1_; }
 
 void GameManager_Mul::Start() {
   whatPlayer = E_Player::player_1;
@@ -72,8 +77,6 @@ void GameManager_Mul::Start() {
   pauseCount = kPauseAllowance;
   score_Player_1 = score_Player_2 = 0;
   setScore_Player_1 = setScore_Player_2 = 0;
-  const engine::NetworkRoom* room = world().Service<engine::NetworkSession>().currentRoom();
-  player1Actor_ = room ? room->masterActor : 0;
   CreatPlayer();
   Localize();
 }

@@ -106,7 +106,7 @@ class GameManager_Mul : public Singleton<GameManager_Mul> {
   void GiveBoolRPC(bool b);
   void GiveDisconnect();
 
-  // This headset is the room master, player 1.
+  // This headset made the room and was its master when the range started: player 1.
   bool IsMaster() const;
   E_Player LocalPlayer() const { return IsMaster() ? E_Player::player_1 : E_Player::player_2; }
   bool IsMyTurn() const { return whatPlayer == LocalPlayer(); }
@@ -146,6 +146,7 @@ class GameManager_Mul : public Singleton<GameManager_Mul> {
   engine::Routine CorReturnToLobby(float seconds);
 
   int player1Actor_ = 0;
+  bool isPlayer1_ = false;
 };
 
 }  // namespace game
