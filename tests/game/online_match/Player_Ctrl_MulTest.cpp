@@ -75,3 +75,31 @@ TEST_F(OnlineMatch, APressOutOfTurnDoesNothing) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// Six arrows shot through the triggers, on a still day, both archers at their targets' centres.
+TEST_F(OnlineMatch, AWholeSetShotThroughTheTriggersEndsTheSameOnBothHeadsets) {
+  for (int shot = 0; shot < 6; ++shot) {
+    StepUntil([&] { return TurnOpen(); });
+    StillAir();
+    OnlineHeadset& h = Of(master.gm().whatPlayer);
+    const int before = Resolved(master);
+    h.input().Press();
+    StepUntil([&] { return h.gm().player_Ctrl->isOnceTwinkle; }, 3);
+    h.input().Release();
+    StepUntil([&] { return Resolved(master) != before && Resolved(other) == Resolved(master); }, 5);
+  }
+  for (OnlineHeadset* h : both) {
+    EXPECT_EQ(h->gm().setScore_Player_1, 1) << h->world.name();
+    EXPECT_EQ(h->gm().setScore_Player_2, 1) << h->world.name();
+    EXPECT_EQ(h->gm().text_ScoreDisplay_Player_1[0]->text(), "30") << h->world.name();
+    EXPECT_EQ(h->gm().text_ScoreDisplay_Player_2[0]->text(), "30") << h->world.name();
+    EXPECT_EQ(VisibleQuiverArrows(*h, 0), 0) << h->world.name();
+    EXPECT_EQ(VisibleQuiverArrows(*h, 1), 0) << h->world.name();
+  }
+}
+
+}  // namespace
+}  // namespace game
