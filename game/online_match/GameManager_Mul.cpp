@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkSession.h"
+#include "engine/platform/HeadsetRig.h"
 #include "engine/ui/Graphic.h"
 #include "game/frontend/GameDataCtrl.h"
 #include "game/frontend/LoadingSceneManager.h"
@@ -113,8 +114,12 @@ void GameManager_Mul::PlaceBoards(bool master) {
   if (windDisplay) windDisplay->transform().setPosition({master ? -1.57f : 1.66f, 0.227f, 6.67f});
 }
 
+// The headset's tracking poses the own rig's head and hand controller from now on.
 void GameManager_Mul::TakeRig(engine::GameObject& rig) {
   player_Ctrl = rig.GetComponent<Player_Ctrl_Mul>();
+  auto& headset = world().Service<engine::HeadsetRig>();
+  if (engine::Transform* head = rig.transform().Find("Head")) headset.BindHead(*head);
+  if (player_Ctrl && player_Ctrl->controllerObject) headset.BindController(*player_Ctrl->controllerObject);
   engine::Transform* pointer = rig.transform().Find("HeadControl");
   if (!pointer) pointer = rig.transform().Find("HeadSetControl");
   if (pointer) vrHeadPointer = &pointer->gameObject();

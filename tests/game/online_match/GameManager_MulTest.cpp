@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/HeadsetRig.h"
 #include "tests/game/online_match/OnlineMatch.h"
 
 namespace game {
@@ -291,6 +292,23 @@ TEST_F(OnlineMatch, BothAvatarsAreBoundToTheirRigsOnBothHeadsets) {
       }
     });
   }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(OnlineMatch, EachHeadsetsTrackingPosesOnlyItsOwnRigsHead) {
+  const auto headOf = [](OnlineHeadset& h, const char* rig) {
+    return h.world.Find(rig)->transform().Find("Head")->localRotation();
+  };
+  const engine::Quaternion before = headOf(master, "Player_Mul2(Clone)");
+  master.world.Service<engine::HeadsetRig>().SetHeadPose(engine::Vector3::zero(), engine::Quaternion::Euler(0, 30, 0));
+  Step(2);
+  EXPECT_NEAR(headOf(master, "Player_Mul1(Clone)").eulerAngles().y, 30, 1e-3f);
+  EXPECT_EQ(headOf(master, "Player_Mul2(Clone)"), before);
 }
 
 }  // namespace
