@@ -368,7 +368,13 @@ void GameManager_Mul::P2SetScoreUp(int score) {
   if (FromPlayer(E_Player::player_2, "P2SetScoreUp")) setScore_Player_2 += score;
 }
 
-void GameManager_Mul::TimeReset(int num) { time = static_cast<float>(num); }
+void GameManager_Mul::TimeReset(int num) {
+  if (num < 0 || static_cast<float>(num) > kTurnTime) {
+    engine::Log::Errorf("\"TimeReset\" to {} s: the shot clock runs from {} s to 0; refused", num, kTurnTime);
+    return;
+  }
+  time = static_cast<float>(num);
+}
 
 engine::Routine GameManager_Mul::CorSetEndUI() {
   co_await engine::Wait(3.5f);

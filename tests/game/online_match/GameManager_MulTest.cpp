@@ -249,18 +249,20 @@ TEST_F(OnlineMatch, APauseShowsTheCountdownAndASecondPauseHasOnlyTheRestOfTheAll
 namespace game {
 namespace {
 
-// A score call is the other headset's word: one for the wrong player or outside the match's
-// ranges is refused on both headsets and scores nothing.
+// A score or clock call is the other headset's word: one for the wrong player or outside the
+// match's ranges is refused on both headsets and changes nothing.
 TEST_F(OnlineMatch, AScoreCallForTheOtherPlayerOrOutOfRangeIsRefusedEverywhere) {
   engine::LogCapture log;
   StepUntil([&] { return TurnOpen(); });
   other.Run([&] { other.gm().pv->RPC("P1ScoreUp", engine::RpcTarget::AllBuffered, {10, 0, 0.0f}); });
   master.Run([&] { master.gm().pv->RPC("P1ScoreUp", engine::RpcTarget::AllBuffered, {11, 0, 0.0f}); });
   master.Run([&] { master.gm().pv->RPC("P1ScoreUp", engine::RpcTarget::AllBuffered, {5, 6, 0.0f}); });
+  other.Run([&] { other.gm().pv->RPC("TimeReset", engine::RpcTarget::AllBuffered, {600}); });
   StepSeconds(0.5f);
   for (OnlineHeadset* h : both) {
     EXPECT_EQ(h->gm().shotCount, 0) << h->world.name();
     EXPECT_EQ(h->gm().score_Player_1, 0) << h->world.name();
+    EXPECT_LE(h->gm().time, 20.5f) << h->world.name();
   }
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "who is not player 1; refused"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "outside the match's ranges; refused"));

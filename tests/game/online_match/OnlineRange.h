@@ -260,6 +260,8 @@ class OnlineHeadset {
 
     engine::GameObject& stadium = w.CreateObject("Stadium_Another");
     for (const char* path : layout::kStadiumNames) Path(w, stadium.transform(), path).gameObject().AddComponent<engine::Text>();
+    engine::GameObject& windBoard = Path(w, stadium.transform(), "WindDisplay").gameObject();
+    windBoard.AddComponent<WindDP_Ctrl_Mul>().windText = &windBoard.AddComponent<engine::Text>();
 
     engine::GameObject& wind = w.CreateObject("WindManager");
     auto& windView = wind.AddComponent<engine::NetworkView>();
