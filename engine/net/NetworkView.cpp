@@ -31,8 +31,10 @@ void NetworkView::Receive(const std::string& method, const std::vector<Value>& a
     return;
   }
   std::string origin = fmt::format("Remote call from actor {}", senderActor);
+  rpcSender_ = senderActor;
   for (auto& h : receivers)
     if (Component* c = h.get()) SafeCall(*c, method.c_str(), [&] { c->CallByName(method, args, origin); });
+  rpcSender_ = 0;
 }
 
 std::vector<Value> NetworkView::WriteStream() {

@@ -35,10 +35,16 @@ class NetworkView final : public Component {
 
   // Called by the session.
   void Receive(const std::string& method, const std::vector<Value>& args, int senderActor);
+  // The actor whose call is being delivered right now (0 outside a delivery), for receivers that
+  // accept a call only from the player it belongs to.
+  int rpcSender() const { return rpcSender_; }
   // The values the owner writes now, or nothing when there is no observer.
   std::vector<Value> WriteStream();
   void ReadStream(std::vector<Value> values);
   std::vector<Value> lastSent;  // what the last tick sent, for on-change synchronisation
+
+ private:
+  int rpcSender_ = 0;
 };
 
 }  // namespace engine

@@ -18,5 +18,6 @@ std::string Lookup(engine::World& world, const std::string& name) {
 std::string TenRing(engine::World& world) { return Lookup(world, "tenRing"); }
 std::string MatchPoints(engine::World& world) { return Lookup(world, "matchPoints"); }
 std::string PerfectSet(engine::World& world) { return Lookup(world, "perfectSet"); }
+std::string OnlineWin(engine::World& world) { return Lookup(world, "onlineWin"); }
 
 }  // namespace game::MatchAchievements

@@ -1,5 +1,5 @@
 #pragma once
-// The online-games achievements single play reports, by the names the build settings map to the
+// The online-games achievements the matches report, by the names the build settings map to the
 // service's identifiers.
 #include <string>
 
@@ -12,5 +12,6 @@ namespace game::MatchAchievements {
 std::string TenRing(engine::World& world);
 std::string MatchPoints(engine::World& world);
 std::string PerfectSet(engine::World& world);
+std::string OnlineWin(engine::World& world);
 
 }  // namespace game::MatchAchievements

@@ -4,12 +4,46 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 
 namespace game {
 
-void Time_Ctrl_Mul::SetText(float time) {
-  if (text) text->setText(std::to_string(static_cast<int>(std::floor(std::max(time, 0.0f)))));
+std::shared_ptr<engine::Sprite> Time_Ctrl_Mul::Digit(int d) const {
+  return d >= 0 && static_cast<size_t>(d) < numSprite.size() ? numSprite[static_cast<size_t>(d)] : nullptr;
+}
+
+void Time_Ctrl_Mul::SetText(float currentTime) {
+  const float t = std::max(currentTime, 0.0f);
+  const int whole = static_cast<int>(std::floor(t));
+  if (!isImageText) {
+    if (text) text->setText(std::to_string(whole));
+    return;
+  }
+  const int tens = whole / 10;
+  const int units = static_cast<int>(std::fmod(t, 10.0f));
+  if (imageText[0]) {
+    imageText[0]->gameObject().SetActive(tens != 0);
+    if (tens != 0) imageText[0]->setSprite(Digit(tens));
+  }
+  if (imageText[1]) imageText[1]->setSprite(Digit(units));
+}
+
+void Time_Ctrl_Mul::SetlightState(int state) {
+  if (state < 0 || state > 2) return;
+  lightState = state;
+  Lights(state == 2, state == 1, state == 0);
+}
+
+void Time_Ctrl_Mul::StartCount() {
+  if (!isImageText && text) text->gameObject().SetActive(true);
+  Lights(true, false, false);
+}
+
+void Time_Ctrl_Mul::Lights(bool red, bool yellow, bool green) {
+  const bool on[] = {red, yellow, green};
+  for (size_t i = 0; i < lightImage.size(); ++i)
+    if (lightImage[i]) lightImage[i]->gameObject().SetActive(on[i]);
 }
 
 }  // namespace game

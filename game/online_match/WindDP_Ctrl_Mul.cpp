@@ -8,7 +8,15 @@ namespace game {
 
 void WindDP_Ctrl_Mul::SetWindState(engine::Quaternion rotation, float windForce) {
   if (windArrow) windArrow->setLocalRotation(rotation);
-  if (windText) windText->setText(WindDisplayCtrl::FormatForce(windForce));
+  if (!isImageText) {
+    if (windText) windText->setText(WindDisplayCtrl::FormatForce(windForce));
+    return;
+  }
+  const auto digits = WindDisplayCtrl::ForceDigits(windForce);
+  for (size_t i = 0; i < 2; ++i) {
+    const auto d = static_cast<size_t>(digits[i]);
+    if (windImageText[i] && d < numSprite.size()) windImageText[i]->setSprite(numSprite[d]);
+  }
 }
 
 }  // namespace game

@@ -117,10 +117,11 @@ TEST_F(TwoHeadsetWind, TheFollowerCopiesTheMastersWindAndClock) {
   follower.world.Step(0.02f);
   EXPECT_EQ(wind.windDir, 0);  // not before the match has started
   online.isGameStart = true;
+  const float clock = online.time;
   follower.world.Step(0.02f);
   EXPECT_EQ(wind.windDir, 33);
   EXPECT_EQ(wind.windForce, 1.5f);
-  EXPECT_EQ(online.time, 0);  // a turn is not running yet
+  EXPECT_EQ(online.time, clock);  // a turn is not running yet
   online.isSetStart = true;
   follower.world.Step(0.02f);
   EXPECT_EQ(online.time, 7);
