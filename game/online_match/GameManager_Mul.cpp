@@ -1,5 +1,7 @@
 #include "game/online_match/GameManager_Mul.h"
 
+#include "engine/anim/FullBodyIK.h"
+
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -168,6 +170,13 @@ void GameManager_Mul::BindAvatar(const char* rigName, engine::GameObject* avatar
   }
   auto* body = avatar->GetComponent<engine::Animator>();
   if (auto* archer = rig->GetComponent<Player_Ctrl_Mul>()) archer->anim = body;
+  if (auto* solver = avatar->GetComponent<engine::FullBodyIK>()) {
+    engine::Transform& r = rig->transform();
+    solver->leftArmTarget = r.Find("HandCenter/LeftHandIK");
+    solver->rightArmTarget = r.Find("HandCenter/RightHandIK");
+    solver->headTarget = r.Find("Head/HeadIK");
+    solver->pelvisTarget = r.Find("Head/HeadIK/PelvisIK");
+  }
   for (const char* side : {"Left", "Right"}) {
     engine::Transform* target = rig->transform().Find(std::string("HandCenter/") + side + "HandIK");
     engine::Transform* focus = avatar->transform().Find(std::string(kHeadPath) + "/Focus_" + side + "IK");
@@ -177,6 +186,11 @@ void GameManager_Mul::BindAvatar(const char* rigName, engine::GameObject* avatar
     follower->trans_Focus = focus;
   }
   if (body && controller) body->setRuntimeAnimatorController(controller);
+}
+
+void GameManager_Mul::SetAvatarSolver(E_Player player, bool on) {
+  engine::GameObject* avatar = (player == E_Player::player_1 ? Player01Avatar : Player02Avatar).get();
+  if (auto* solver = avatar ? avatar->GetComponent<engine::FullBodyIK>() : nullptr) solver->SetEnabled(on);
 }
 
 engine::Handle<Quiver_Ctrl_Mul> GameManager_Mul::OwnQuiver() const { return quiver_Ctrl[IsMaster() ? 0 : 1]; }

@@ -98,6 +98,9 @@ class GameManager_Mul : public Singleton<GameManager_Mul> {
   void OnWindStart();
   void SerialIK1();
   void SerialIK2();
+  // The body solver of player 1's or player 2's avatar on or off: off, the avatar keeps its last
+  // pose and no longer follows its rig.
+  void SetAvatarSolver(E_Player player, bool on);
   void P1ScoreUp(int score, int Count, float goDisTance);
   void P2ScoreUp(int score, int Count, float goDisTance);
   void P1SetScoreUp(int score);

@@ -1,5 +1,7 @@
 #include "game/online_match/Player_Ctrl_Mul.h"
 
+#include "engine/anim/FullBodyIK.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -59,7 +61,9 @@ const engine::MethodTable& Player_Ctrl_Mul::Methods() {
                                                .Add("OffCharge", &Player_Ctrl_Mul::OffCharge)
                                                .Add("TargetPos", &Player_Ctrl_Mul::TargetPos)
                                                .Add("ArrowShot", &Player_Ctrl_Mul::ArrowShot)
-                                               .Add("ArrowShot2", &Player_Ctrl_Mul::ArrowShot2);
+                                               .Add("ArrowShot2", &Player_Ctrl_Mul::ArrowShot2)
+                                               .Add("MasterAvatarActive", &Player_Ctrl_Mul::MasterAvatarActive)
+                                               .Add("ClientAvatarActive", &Player_Ctrl_Mul::ClientAvatarActive);
   return table;
 }
 
@@ -244,7 +248,11 @@ void Player_Ctrl_Mul::Shoot(GameManager_Mul& gm) {
   TargetRay();
   pv->RPC("TargetPos", engine::RpcTarget::Others, {pos_Trajectory});
   pv->RPC(gm.IsMaster() ? "ArrowShot" : "ArrowShot2", engine::RpcTarget::All);
-  if (trans_Trajectory && InOwnTargetBox(gm.IsMaster(), trans_Trajectory->position())) isToArrowMove = true;
+  if (trans_Trajectory && InOwnTargetBox(gm.IsMaster(), trans_Trajectory->position())) {
+    isToArrowMove = true;
+    // The avatar stays on the shooting line while the view travels with the arrow.
+    OwnAvatarActive_Func(false);
+  }
   AnimPlay_Func("Shot");
   world().Service<engine::Vibration>().Vibrate();
 }
@@ -397,6 +405,11 @@ void Player_Ctrl_Mul::OnCharge() {
 void Player_Ctrl_Mul::OffCharge() {
   if (!FromOwner("OffCharge")) return;
   currentForce = 0;
+  engine::GameObject* avatar = Avatar();
+  if (auto* solver = avatar ? avatar->GetComponent<engine::FullBodyIK>() : nullptr) {
+    if (headIKPosition) solver->headTarget = &headIKPosition->transform();
+    if (pelvisIKPosition) solver->pelvisTarget = &pelvisIKPosition->transform();
+  }
   if (auto* sounds = SoundManager_Mul::Instance().get(); sounds && sounds->audio_Charge) {
     sounds->audio_Charge->setVolume(0);
     sounds->audio_Charge->setPitch(1);
@@ -460,6 +473,30 @@ void Player_Ctrl_Mul::OnSerializeView(engine::ViewStream& stream) {
     stream.SendNext(gripAxes);
   else if (!stream.values().empty())
     gripAxes = stream.ReceiveNextFloat();
+}
+
+void Player_Ctrl_Mul::MasterAvatarActive(bool b) {
+  if (!FromOwner("MasterAvatarActive")) return;
+  if (auto* gm = GameManager_Mul::instance().get()) gm->SetAvatarSolver(E_Player::player_1, b);
+}
+
+void Player_Ctrl_Mul::ClientAvatarActive(bool b) {
+  if (!FromOwner("ClientAvatarActive")) return;
+  if (auto* gm = GameManager_Mul::instance().get()) gm->SetAvatarSolver(E_Player::player_2, b);
+}
+
+void Player_Ctrl_Mul::MasterAvatarActive_Func(bool b) {
+  if (pv) pv->RPC("MasterAvatarActive", engine::RpcTarget::All, {b});
+}
+
+void Player_Ctrl_Mul::ClientAvatarActive_Func(bool b) {
+  if (pv) pv->RPC("ClientAvatarActive", engine::RpcTarget::All, {b});
+}
+
+void Player_Ctrl_Mul::OwnAvatarActive_Func(bool b) {
+  auto* gm = GameManager_Mul::instance().get();
+  if (gm && gm->IsMaster()) MasterAvatarActive_Func(b);
+  else ClientAvatarActive_Func(b);
 }
 
 }  // namespace game

@@ -104,6 +104,13 @@ class Player_Ctrl_Mul : public engine::Component, public engine::StreamObserver 
   void AnimPlay(std::string name);
   void OnCharge();
   void OffCharge();
+  // Player 1's and player 2's avatar solver on or off, here and by remote call on both headsets.
+  void MasterAvatarActive(bool b);
+  void ClientAvatarActive(bool b);
+  void MasterAvatarActive_Func(bool b);
+  void ClientAvatarActive_Func(bool b);
+  // This headset's own avatar, by the call its rig owner sends.
+  void OwnAvatarActive_Func(bool b);
   void TargetPos(engine::Vector3 Pos);
   void ArrowShot();
   void ArrowShot2();

@@ -171,9 +171,13 @@ void WorldUI_Ctrl_Mul::SetUpTurn(GameManager_Mul& gm) {
   if (!archer) return;
   if (gm.IsMyTurn()) {
     if (sounds) Play(sounds->audio_PlayerReady);
+    // The shooter's avatar follows its rig again; the watcher's turns its own off.
+    gm.SetAvatarSolver(one ? E_Player::player_2 : E_Player::player_1, true);
+    archer->OwnAvatarActive_Func(true);
     archer->MoveTo(archer->pos_Start, 0);
   } else {
     archer->isToArrowMove = false;
+    archer->OwnAvatarActive_Func(false);
     archer->MoveTo(one ? engine::Vector3{-0.95f, 2.1f, -1.9f} : engine::Vector3{0.97f, 2.1f, -1.9f}, one ? -8.0f : 8.0f);
   }
 }
@@ -182,6 +186,8 @@ engine::Routine WorldUI_Ctrl_Mul::CorEndUI() {
   auto* gm = GameManager_Mul::instance().get();
   if (!gm) co_return;
   if (Player_Ctrl_Mul* archer = gm->player_Ctrl.get()) archer->MoveTo(archer->pos_Start, 0);
+  gm->SetAvatarSolver(E_Player::player_1, true);
+  gm->SetAvatarSolver(E_Player::player_2, true);
   PlayUIOn();
   using SetEnd = GameManager_Mul::SetEnd;
   const SetEnd end = gm->DecideSetEnd();

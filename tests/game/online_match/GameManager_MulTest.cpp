@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/FullBodyIK.h"
+
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -311,6 +313,26 @@ TEST_F(OnlineMatch, EachHeadsetsTrackingPosesOnlyItsOwnRigsHead) {
   Step(2);
   EXPECT_NEAR(headOf(master, "Player_Mul1(Clone)").eulerAngles().y, 30, 1e-3f);
   EXPECT_EQ(headOf(master, "Player_Mul2(Clone)"), before);
+}
+
+// The avatars follow their rigs through their body solvers: at a turn's opening the shooter's
+// keeps following and the watcher's stops, on both headsets, the watcher's own call a frame later.
+TEST_F(OnlineMatch, AtATurnTheShootersAvatarFollowsItsRigAndTheWatchersStops) {
+  StepUntil([&] { return TurnOpen(); });
+  Step(5);
+  ASSERT_EQ(master.gm().whatPlayer, E_Player::player_1);
+  for (OnlineHeadset* h : both) {
+    h->Run([&] {
+      GameManager_Mul& gm = h->gm();
+      auto& one = *gm.Player01Avatar->GetComponent<engine::FullBodyIK>();
+      auto& two = *gm.Player02Avatar->GetComponent<engine::FullBodyIK>();
+      EXPECT_TRUE(one.enabled()) << h->world.name();
+      EXPECT_FALSE(two.enabled()) << h->world.name();
+      engine::GameObject& rig = *h->world.Find("Player_Mul1(Clone)");
+      EXPECT_EQ(one.leftArmTarget.get(), rig.transform().Find("HandCenter/LeftHandIK"));
+      EXPECT_EQ(one.pelvisTarget.get(), rig.transform().Find("Head/HeadIK/PelvisIK"));
+    });
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/FullBodyIK.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -335,6 +336,9 @@ class OnlineHeadset {
     engine::GameObject& avatar = w.CreateObject(name);
     avatar.transform().setPosition(layout::kAvatarPositions[p]);
     avatar.AddComponent<engine::Animator>();
+    // The solver's switching is under test here, not its poses (engine/anim has those): with the
+    // few bones this avatar has it binds nothing and leaves the pose alone.
+    avatar.AddComponent<engine::FullBodyIK>();
     Path(w, avatar.transform(), "Position");
     for (const char* focus : {"Focus_LeftIK", "Focus_RightIK"}) {
       engine::Transform& point = Path(w, avatar.transform(), std::string(layout::kHeadBonePath) + "/" + focus);
