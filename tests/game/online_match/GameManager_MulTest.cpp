@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/anim/FullBodyIK.h"
-
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/anim/FullBodyIK.h"
 #include "engine/core/Log.h"
 #include "engine/platform/HeadsetRig.h"
 #include "tests/game/online_match/OnlineMatch.h"
