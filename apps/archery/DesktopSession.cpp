@@ -24,6 +24,8 @@ DesktopSession::DesktopSession(engine::World& world, std::unique_ptr<engine::Des
       target_(std::make_unique<engine::OffscreenTarget>(window_->width(), window_->height())),
       renderer_(std::make_unique<engine::SceneRenderer>(Hooks(world))),
       headset_(world, engine::ViewCamera::kHeadFov) {
+  headset_.aim().SetHooks(AimHooks(world));
+  headset_.aim().SetDegreesPerPixel(options.aimDegreesPerPixel);
   if (options.sound) world_.Service<engine::AudioSystem>().SetOutput(engine::SdlAudioOutput::Open(SpokenNumbersFolder()));
 }
 
