@@ -1,7 +1,7 @@
 #pragma once
 // The mouse as a hand that steadies once the bow's aim locks. A hand holds a controller still to a
 // small fraction of a degree, but a mouse moves in whole pixels, and at the pointer's own rate each
-// pixel would throw the arrow most of a ring. So while the game says its aim is locked, the pointer
+// pixel would throw the arrow some three rings. So while the game says its aim is locked, the pointer
 // reported for the mouse moves only a share of the mouse's travel, counted from where the lock
 // happened; the share is chosen so that the game's own turn per pointer pixel and the bow's
 // pointing together come to `degreesPerPixel` of aim for every pixel of mouse.
@@ -30,8 +30,6 @@ class DesktopAim {
 
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
   void SetDegreesPerPixel(float degrees) { degreesPerPixel_ = degrees; }
-  float degreesPerPixel() const { return degreesPerPixel_; }
-  bool locked() const { return locked_; }
 
   // Once a frame: the pointer to report for the mouse at `mouse`, where one pixel of reported
   // pointer turns the bow by `pointingDegreesPerPixel`.

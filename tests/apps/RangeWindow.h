@@ -200,8 +200,8 @@ inline void PressStart(Range& range, bool withinOneFrame = false) {
   ASSERT_TRUE(board->isSetStart) << "the click on Start did not reach the board";
 }
 
-// Until the turn lights show it is the player's turn with the rig back at the line; false when the
-// match ended first.
+// Until the turn lights show it is the player's turn with the rig back at the line, or the match
+// has ended.
 inline void WaitForTheTurn(Range& range) {
   auto& gm = game::GameManager::instance();
   auto& player = game::Player_Ctrl::instance();
@@ -252,13 +252,14 @@ inline void TakeAndDraw(Range& range) {
 class ScopeAimer {
  public:
   // What the archer has learnt of the game: the aim per pixel of mouse once locked, and how long
-  // the scope takes to come round (it closes the gap at half of it a second).
+  // the scope takes to come round (it eases by half the gap a second, a lag of two seconds).
   static constexpr float kDegreesPerPixel = 0.02f;
   static constexpr float kScopeLagSeconds = 2.0f;
   static constexpr float kLook = 0.2f;  // seconds between two looks at the picture
   // Pixels of the scope picture: under two pixels of mouse, half the 10 ring's radius.
   static constexpr float kSteady = 2.0f;
 
+  // The mouse where TakeAndDraw leaves it.
   explicit ScopeAimer(Range& range) : range_(range), mouse_(range.middle()) {}
 
   // Aims until the ring has settled on the gold, `seconds` have passed or the clock is nearly
