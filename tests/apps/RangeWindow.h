@@ -256,8 +256,10 @@ class ScopeAimer {
   static constexpr float kDegreesPerPixel = 0.02f;
   static constexpr float kScopeLagSeconds = 2.0f;
   static constexpr float kLook = 0.2f;  // seconds between two looks at the picture
-  // Pixels of the scope picture: under two pixels of mouse, half the 10 ring's radius.
+  // Pixels of the scope picture: under two pixels of mouse, half the 10 ring's radius; and the
+  // ring's drift between two looks that a person sees as standing still.
   static constexpr float kSteady = 2.0f;
+  static constexpr float kStill = 0.3f;
 
   // The mouse where TakeAndDraw leaves it.
   explicit ScopeAimer(Range& range) : range_(range), mouse_(range.middle()) {}
@@ -267,13 +269,16 @@ class ScopeAimer {
   // seen.
   bool Aim(float seconds) {
     auto& gm = game::GameManager::instance();
+    std::optional<Vector2> last;
     for (float t = 0;; t += kLook) {
       range_.Draw();
       std::optional<Vector2> error = Error();
       if (!error) return false;
       Vector2 expected = *error + pending_;
-      bool steady = expected.magnitude() < kSteady && error->magnitude() < kSteady;
-      if (steady || t >= seconds || gm->currentTime < -1.0f) return true;
+      bool still = last && (*error - *last).magnitude() < kStill;
+      bool settled = still && expected.magnitude() < kSteady && error->magnitude() < kSteady;
+      last = error;
+      if (settled || t >= seconds || gm->currentTime < -1.0f) return true;
       Steer(expected);
       range_.Run(kLook);
       pending_ = pending_ * std::exp(-kLook / kScopeLagSeconds);
