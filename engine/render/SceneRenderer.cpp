@@ -118,9 +118,9 @@ void SceneRenderer::DrawLandingMarks(const Transform& sight, const OffscreenTarg
   if (!landing) return;
   batch_.BeginScreen(target.width(), target.height());
   landingMark_ = camera_.WorldToScreen(*landing);
-  if (landingMark_) LandingRing(*landingMark_, 6);
+  if (landingMark_) LandingRing(*landingMark_, kLandingRingRadius);
   // Sized with the scope picture, so that it rings the gold when it sits on it.
-  float radius = scope_.width * 0.04f;
+  float radius = scope_.width * kScopeLandingRingShare;
   scopeLandingMark_ = InScope(sight, *landing, radius);
   if (scopeLandingMark_) LandingRing(*scopeLandingMark_, radius);
   batch_.Flush();

@@ -39,6 +39,10 @@ class SceneRenderer {
     std::function<std::vector<ScreenNote>(int width, int height)> notes;
   };
   static constexpr float kScopeFov = 4.0f;
+  // The landing ring's radius: pixels in the view, a share of its side in the scope picture. Its
+  // dark edge runs from a pixel inside that radius to three outside.
+  static constexpr float kLandingRingRadius = 6.0f;
+  static constexpr float kScopeLandingRingShare = 0.04f;
   static constexpr Color kSky{0.55f, 0.72f, 0.92f, 1};
 
   // Logs a clear error when a font is missing; text in a missing script is then drawn as boxes.

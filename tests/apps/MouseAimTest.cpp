@@ -71,7 +71,7 @@ TEST(MouseAim, TheLandingRingIsDrawnWhereTheArrowStrikesApartFromTheCross) {
   engine::Rect scope = renderer.scopeViewport();
   std::optional<Vector2> inView = renderer.landingMark(), inScope = renderer.scopeLandingMark();
   ASSERT_TRUE(inView && inScope);
-  const float ringRadius = scope.width * 0.04f;
+  const float ringRadius = scope.width * engine::SceneRenderer::kScopeLandingRingShare;
   for (Vector2 side : {Vector2{1, 0}, Vector2{-1, 0}, Vector2{0, 1}, Vector2{0, -1}})
     EXPECT_TRUE(AnyNear(range, *inScope + side * ringRadius, 1, Cyan)) << "no ring drawn " << side.x << ", " << side.y;
   EXPECT_FALSE(Cyan(range.At(*inScope))) << "the ring's middle is open";

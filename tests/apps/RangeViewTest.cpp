@@ -21,7 +21,11 @@ TEST(RangeView, TheStartShowsTheGoldCentreOfThePlayersTargetAndTheStartCaption) 
   range.Run(3);  // the view fades in as the range opens
   range.Draw();
   const engine::Transform& face = range.world.Find("Target001")->transform();
-  EXPECT_TRUE(AnyNear(range, OnScreen(range, face), 1, Gold)) << "the centre rings, 55 units down range";
+  // The landing ring is laid over the face wherever the wind puts it; what it covers is not looked at.
+  auto gold = [&](Vector2 p) { return UnderTheLandingRing(range, p) || Gold(range.At(p)); };
+  Vector2 faceInView = OnScreen(range, face);
+  EXPECT_TRUE(UnderTheLandingRing(range, faceInView) || AnyNear(range, faceInView, 1, Gold))
+      << "the centre rings, 55 units down range";
   // In the scope the face is large: gold all about the centre, and the blue ring further out.
   engine::Rect scope = range.session->renderer().scopeViewport();
   ASSERT_GT(scope.width, 0);
@@ -29,10 +33,11 @@ TEST(RangeView, TheStartShowsTheGoldCentreOfThePlayersTargetAndTheStartCaption) 
                                                                  static_cast<int>(scope.height), engine::SceneRenderer::kScopeFov);
   Vector2 centre = sight.WorldToScreen(face.position()).value() + Vector2{scope.x, scope.y};
   float ring = sight.PixelsPerUnitAt(face.position()) * game::content::range::RingRadius(10);
-  EXPECT_TRUE(Gold(range.At(centre)));
-  EXPECT_TRUE(Gold(range.At(centre + Vector2{ring * 1.5f, 0})));
-  Pixel blue = range.At(centre + Vector2{0, ring * 5.5f});
-  EXPECT_GT(blue.b, blue.r + 60) << "ring 5 or 6 is blue";
+  EXPECT_TRUE(gold(centre));
+  EXPECT_TRUE(gold(centre + Vector2{ring * 1.5f, 0}));
+  Vector2 blueRing = centre + Vector2{0, ring * 5.5f};
+  Pixel blue = range.At(blueRing);
+  EXPECT_TRUE(UnderTheLandingRing(range, blueRing) || blue.b > blue.r + 60) << "ring 5 or 6 is blue";
 
   TurnHead(range, {0, 100});
   const engine::DrawnText* start = Caption(range, kStartCaption);

@@ -144,6 +144,16 @@ bool AnyNear(const Range& range, Vector2 centre, int radius, F&& test) {
   return false;
 }
 
+// Whether the landing ring, laid over the picture, covers the pixel at `p`.
+inline bool UnderTheLandingRing(const Range& range, Vector2 p) {
+  const engine::SceneRenderer& renderer = range.session->renderer();
+  auto covers = [&](std::optional<Vector2> mark, float radius) {
+    return mark && std::abs(Vector2::Distance(p, *mark) - radius - 1) <= 2.5f;
+  };
+  return covers(renderer.landingMark(), engine::SceneRenderer::kLandingRingRadius) ||
+         covers(renderer.scopeLandingMark(), renderer.scopeViewport().width * engine::SceneRenderer::kScopeLandingRingShare);
+}
+
 // The middle of the gold within `box` of the last picture, as the eye finds it.
 inline std::optional<Vector2> GoldIn(const Range& range, const engine::Rect& box) {
   Vector2 sum{};
@@ -248,7 +258,8 @@ inline void TakeAndDraw(Range& range) {
 // A person aiming through the scope picture: the gold where the eye finds it, the landing ring
 // where the renderer drew it. The scope eases after the bow, so every move of the mouse shows
 // only bit by bit; like a person who has learnt that lag, the archer counts what it has asked of
-// the aim that the picture does not show yet, and lets go once the ring sits on the gold.
+// the aim that the picture does not show yet, leads the gold as the wind carries it, and lets go
+// once the ring stands still on the gold.
 class ScopeAimer {
  public:
   // What the archer has learnt of the game: the aim per pixel of mouse once locked, and how long
@@ -269,17 +280,14 @@ class ScopeAimer {
   // seen.
   bool Aim(float seconds) {
     auto& gm = game::GameManager::instance();
-    std::optional<Vector2> last;
     for (float t = 0;; t += kLook) {
       range_.Draw();
       std::optional<Vector2> error = Error();
       if (!error) return false;
-      Vector2 expected = *error + pending_;
-      bool still = last && (*error - *last).magnitude() < kStill;
-      bool settled = still && expected.magnitude() < kSteady && error->magnitude() < kSteady;
-      last = error;
-      if (settled || t >= seconds || gm->currentTime < -1.0f) return true;
-      Steer(expected);
+      Vector2 expected = Expected(*error);
+      if (Settled(*error, expected) || t >= seconds || gm->currentTime < -1.0f) return true;
+      // The wind turns while the bow is held: lead the gold by as far as it drifts in one lag.
+      Steer(expected + drift_ * kScopeLagSeconds);
       range_.Run(kLook);
       pending_ = pending_ * std::exp(-kLook / kScopeLagSeconds);
     }
@@ -295,16 +303,32 @@ class ScopeAimer {
     return *gold - *ring;
   }
 
-  // Whole pixels of mouse toward where the gold will be once the scope has caught up; the gold
-  // slides against the aim.
-  void Steer(Vector2 expected) {
+  // Where the gold will stand off the ring once the scope has caught up with the mouse; what it
+  // moved since the last look, beyond the archer's own moves, is the wind's drift.
+  Vector2 Expected(Vector2 error) {
+    Vector2 expected = error + pending_;
+    if (afterMove_) drift_ = Vector2::Lerp(drift_, (expected - *afterMove_) / kLook, 0.3f);
+    afterMove_ = expected;
+    return expected;
+  }
+
+  bool Settled(Vector2 error, Vector2 expected) {
+    bool still = lastError_ && (error - *lastError_).magnitude() < kStill;
+    lastError_ = error;
+    return still && expected.magnitude() < kSteady && error.magnitude() < kSteady;
+  }
+
+  // Whole pixels of mouse toward bringing the ring onto the gold at `offset`; the gold slides
+  // against the aim.
+  void Steer(Vector2 offset) {
     float pixelsPerDegree = range_.session->renderer().scopeViewport().height / engine::SceneRenderer::kScopeFov;
     float scopePixelsPerMousePixel = kDegreesPerPixel * pixelsPerDegree;
-    Vector2 move = expected * (kGain / scopePixelsPerMousePixel);
+    Vector2 move = offset * (kGain / scopePixelsPerMousePixel);
     Vector2 whole{std::round(move.x), std::round(move.y)};
     if (whole.x == 0 && whole.y == 0) return;
     mouse_ += whole;
     pending_ -= whole * scopePixelsPerMousePixel;
+    *afterMove_ -= whole * scopePixelsPerMousePixel;
     MoveMouse(range_, mouse_);
   }
 
@@ -312,6 +336,8 @@ class ScopeAimer {
   Range& range_;
   Vector2 mouse_;
   Vector2 pending_{};
+  Vector2 drift_{};
+  std::optional<Vector2> afterMove_, lastError_;
 };
 
 // One arrow as a person shoots it with the mouse, the head already turned to the target: wait for
