@@ -26,6 +26,8 @@ DesktopSession::DesktopSession(engine::World& world, std::unique_ptr<engine::Des
       renderer_(std::make_unique<engine::SceneRenderer>(Hooks(world))),
       headset_(world, engine::ViewCamera::kHeadFov) {
   world_.Service<engine::VideoOutput>().picturesWanted = true;
+  headset_.aim().SetHooks(AimHooks(world));
+  headset_.aim().SetDegreesPerPixel(options.aimDegreesPerPixel);
   if (options.sound) world_.Service<engine::AudioSystem>().SetOutput(engine::SdlAudioOutput::Open(SpokenNumbersFolder()));
 }
 

@@ -29,6 +29,8 @@ class DesktopSession {
     int height = 720;
     bool visible = true;  // hidden: pictures only, for screenshots and tests
     bool sound = true;
+    // Of aim, for each pixel of mouse once the scope has locked.
+    float aimDegreesPerPixel = engine::DesktopAim::kDefaultDegreesPerPixel;
   };
 
   // Nothing, with the reason in `error`, when the window does not open.

@@ -106,6 +106,10 @@ int main(int argc, char** argv) {
                  "Run --frames frames off-screen (at --frame-time, default 1/72 s each) and write the last as a PNG file");
   cli.add_option("--width", view.width, "Width of the window or screenshot in pixels")->check(CLI::Range(64, 8192));
   cli.add_option("--height", view.height, "Height of the window or screenshot in pixels")->check(CLI::Range(64, 8192));
+  cli.add_option("--aim-sensitivity", view.aimDegreesPerPixel,
+                 "Degrees the aim turns for each pixel of mouse once the scope has locked (default 0.02: a third of "
+                 "a ring's width at the targets; smaller is steadier, larger reaches further)")
+      ->check(CLI::Range(0.001f, 1.0f));
   bool mute = false;
   cli.add_flag("--mute", mute, "No sound even when the machine has an audio device");
   cli.add_option("--frames", loop.maxFrames, "Stop after this many frames (default: run until the game quits)")

@@ -14,10 +14,12 @@ DesktopHeadset::DesktopHeadset(World& world, float verticalFov)
 }
 
 void DesktopHeadset::Update(const Controls& controls, float seconds) {
-  FeedInput(controls);
+  Controls aimed = controls;
+  aimed.pointer = aim_.Pointer(controls.pointer, PointingDegreesPerPixel(controls));
+  FeedInput(aimed);
   TurnHead(controls);
   Recenter(controls, seconds);
-  PoseController(controls);
+  PoseController(aimed);
   lastPointer_ = controls.pointer;
   hadPointer_ = true;
 }
@@ -71,6 +73,14 @@ Quaternion DesktopHeadset::PointerDirection(const Controls& c) const {
   float ny = c.height > 0 ? 2 * c.pointer.y / static_cast<float>(c.height) - 1 : 0;
   Vector3 local{nx * t * aspect, ny * t, 1};
   return Quaternion::Euler(pitch_, yaw_, 0) * Quaternion::LookRotation(local);
+}
+
+float DesktopHeadset::PointingDegreesPerPixel(const Controls& c) const {
+  Controls next = c;
+  next.pointer.x += 1;
+  Vector3 from = PointerDirection(c) * Vector3::forward(), to = PointerDirection(next) * Vector3::forward();
+  // The sine and cosine together: an arc cosine alone loses the small angles of one pixel.
+  return std::atan2(Vector3::Cross(from, to).magnitude(), Vector3::Dot(from, to)) * Mathf::Rad2Deg;
 }
 
 }  // namespace engine

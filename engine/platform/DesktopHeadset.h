@@ -1,7 +1,8 @@
 #pragma once
 // The headset and its controller played with a mouse and keys, for a person without a headset.
 //
-//   mouse              points the controller (the bow) where the pointer is on the screen
+//   mouse              points the controller (the bow) where the pointer is on the screen; once
+//                      the aim locks, finely (DesktopAim)
 //   right button held  turns the head with the mouse
 //   left button, Space the controller's trigger (Input button 0 and KeyCode::Space)
 //   pointer at the bottom edge, or Q held
@@ -17,6 +18,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
+#include "engine/platform/DesktopAim.h"
 #include "engine/platform/HeadsetRig.h"
 
 namespace engine {
@@ -57,6 +59,7 @@ class DesktopHeadset {
   float headYaw() const { return yaw_; }
   float headPitch() const { return pitch_; }
   bool handAtQuiver() const { return atQuiver_; }
+  DesktopAim& aim() { return aim_; }
 
  private:
   void FeedInput(const Controls& c);
@@ -64,6 +67,7 @@ class DesktopHeadset {
   void Recenter(const Controls& c, float seconds);
   void PoseController(const Controls& c);
   Quaternion PointerDirection(const Controls& c) const;
+  float PointingDegreesPerPixel(const Controls& c) const;
 
   Input& input_;
   HeadsetRig& rig_;
@@ -74,6 +78,7 @@ class DesktopHeadset {
   float recenterHeld_ = 0;
   bool recenterSent_ = false;
   bool atQuiver_ = false;
+  DesktopAim aim_;
 };
 
 }  // namespace engine

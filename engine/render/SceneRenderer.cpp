@@ -1,5 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -16,6 +18,9 @@ FontLibrary& Loaded(FontLibrary& fonts, std::string& error) {
 // How far along the sight its mark is put: the targets' distance, so the mark sits on the face.
 constexpr float kSightMarkDistance = 55.0f;
 const Color kMark{1, 0.15f, 0.1f, 0.9f};
+// Cyan on a dark edge stands out from every ring colour of the face and from the red cross.
+const Color kLanding{0.1f, 1, 1, 1};
+const Color kLandingEdge{0, 0, 0, 0.8f};
 
 }  // namespace
 
@@ -37,10 +42,12 @@ void SceneRenderer::Render(const World& world, OffscreenTarget& target) {
   Clear();
   DrawWorld(world, camera_, &drawnTexts_);
   scope_ = {};
+  landingMark_ = scopeLandingMark_ = std::nullopt;
   const Transform* sight = hooks_.sight ? hooks_.sight() : nullptr;
   if (sight && sight->gameObject().activeInHierarchy()) {
     DrawSightMark(*sight);
     DrawScope(world, *sight, target);
+    DrawLandingMarks(*sight, target);
   }
   DrawFade(target);
   DrawNotes(target);
@@ -104,6 +111,43 @@ void SceneRenderer::DrawScope(const World& world, const Transform& sight, const 
   Bar(fx - 3, fy, 3, s, frame);
   Bar(fx + s, fy, 3, s, frame);
   batch_.Flush();
+}
+
+void SceneRenderer::DrawLandingMarks(const Transform& sight, const OffscreenTarget& target) {
+  std::optional<Vector3> landing = hooks_.landing ? hooks_.landing() : std::nullopt;
+  if (!landing) return;
+  batch_.BeginScreen(target.width(), target.height());
+  landingMark_ = camera_.WorldToScreen(*landing);
+  if (landingMark_) LandingRing(*landingMark_, kLandingRingRadius);
+  // Sized with the scope picture, so that it rings the gold when it sits on it.
+  float radius = scope_.width * kScopeLandingRingShare;
+  scopeLandingMark_ = InScope(sight, *landing, radius);
+  if (scopeLandingMark_) LandingRing(*scopeLandingMark_, radius);
+  batch_.Flush();
+}
+
+std::optional<Vector2> SceneRenderer::InScope(const Transform& sight, const Vector3& point, float margin) const {
+  auto side = static_cast<int>(scope_.width);
+  std::optional<Vector2> at = ViewCamera::FromTransform(sight, side, side, kScopeFov).WorldToScreen(point);
+  if (!at || at->x < margin || at->y < margin || at->x > scope_.width - margin || at->y > scope_.height - margin)
+    return std::nullopt;
+  return *at + Vector2{scope_.x, scope_.y};
+}
+
+void SceneRenderer::LandingRing(Vector2 centre, float radius) {
+  Ring(centre, radius + 1, 4, kLandingEdge);
+  Ring(centre, radius, 2, kLanding);
+}
+
+void SceneRenderer::Ring(Vector2 centre, float radius, float thickness, const Color& color) {
+  constexpr int kSegments = 32;
+  float inner = radius - thickness / 2, outer = radius + thickness / 2;
+  auto at = [&](int i, float r) {
+    float a = static_cast<float>(i) * 2 * Mathf::PI / kSegments;
+    return Vector3{centre.x + r * std::cos(a), centre.y + r * std::sin(a), 0};
+  };
+  for (int i = 0; i < kSegments; ++i)
+    batch_.Quad({at(i, inner), at(i + 1, inner), at(i + 1, outer), at(i, outer)}, {0, 0, 1, 1}, color, textures_.white());
 }
 
 void SceneRenderer::DrawFade(const OffscreenTarget& target) {

@@ -278,10 +278,19 @@ void Player_Ctrl::OnCharge() {
   list_Vec.pop_front();
   list_Vec.push_back(pointer);
   engine::Vector2 d = list_Vec[1] - list_Vec[0];
-  if (trans_RayPos) trans_RayPos->Rotate({-d.y / 8.5f, d.x / 8.5f, 0});
+  if (trans_RayPos) trans_RayPos->Rotate({-d.y / kPointerPixelsPerDegree, d.x / kPointerPixelsPerDegree, 0});
 }
 
 Vector3 Player_Ctrl::TargetRay() {
+  Vector3 point = TargetRayPoint();
+  if (trans_Trajectory) {
+    trans_Trajectory->setPosition(point);
+    trans_Trajectory->gameObject().SetActive(true);
+  }
+  return point;
+}
+
+Vector3 Player_Ctrl::TargetRayPoint() {
   auto& gm = GameManager::instance();
   Vector3 origin = trans_Scope ? trans_Scope->position() : transform().position();
   Vector3 forward = trans_Scope ? trans_Scope->forward() : transform().forward();
@@ -289,18 +298,9 @@ Vector3 Player_Ctrl::TargetRay() {
   Vector3 dir = (forward + transform().up() * (c * force * 0.002f) + transform().right() * (s * force * -0.002f)).normalized();
   int mask = ~engine::LayerMask::GetMask(world(), {"Arrow", "Trigger", "UI", "Camera"});
   engine::RaycastHit hit;
-  Vector3 point;
-  if (engine::Physics::Raycast(world(), origin, dir, hit, 100.0f, mask)) {
-    point = hit.point;
-  } else {
-    // Nothing within reach: straight ahead of the sight, as if there were no wind.
-    point = trans_Aim ? trans_Aim->position() + trans_Aim->forward() * 50.0f : origin + forward * 50.0f;
-  }
-  if (trans_Trajectory) {
-    trans_Trajectory->setPosition(point);
-    trans_Trajectory->gameObject().SetActive(true);
-  }
-  return point;
+  if (engine::Physics::Raycast(world(), origin, dir, hit, 100.0f, mask)) return hit.point;
+  // Nothing within reach: straight ahead of the sight, as if there were no wind.
+  return trans_Aim ? trans_Aim->position() + trans_Aim->forward() * 50.0f : origin + forward * 50.0f;
 }
 
 Vector3 Player_Ctrl::GetHandPos() const { return trans_Arrow ? trans_Arrow->position() : transform().position(); }

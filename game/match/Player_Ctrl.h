@@ -31,6 +31,8 @@ class Player_Ctrl : public UnitBase {
   static bool InTargetBox(const engine::Vector3& p) {
     return p.x > -2.7f && p.x < 0.5f && p.y > 0.415f && p.y < 2.55f && p.z > 55.0f;
   }
+  // Pixels of pointer travel that turn the ray point by one degree while drawing.
+  static constexpr float kPointerPixelsPerDegree = 8.5f;
 
   engine::Handle<engine::Transform> trans_Bow;
   engine::Handle<engine::Transform> trans_Arrow;
@@ -77,6 +79,8 @@ class Player_Ctrl : public UnitBase {
   void OffCharge();
   void OnCharge();
   engine::Vector3 TargetRay();
+  // Where TargetRay would aim now, leaving the aim marker where it is.
+  engine::Vector3 TargetRayPoint();
   engine::Vector3 GetHandPos() const;
   void ChargeAudioStop();
   void UIOffCharge();

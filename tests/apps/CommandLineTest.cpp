@@ -40,7 +40,8 @@ TEST(CommandLine, BadValuesAreRefusedWithOnePlainMessage) {
                  Case{"--set nosuch.key=1", "unknown build setting \"nosuch.key\""},
                  Case{"--language Klingon", "--language \"Klingon\" is neither a language name nor a locale"},
                  Case{"--scene Loading", "\"Loading\" only runs on the way from one scene to another"},
-                 Case{"--scene Nowhere", "no scene named \"Nowhere\""}}) {
+                 Case{"--scene Nowhere", "no scene named \"Nowhere\""},
+                 Case{"--aim-sensitivity 0", "--aim-sensitivity: Value 0 not in range"}}) {
     SCOPED_TRACE(c.arguments);
     Outcome run = Archery(c.arguments);
     EXPECT_NE(run.status, 0);
@@ -53,7 +54,7 @@ TEST(CommandLine, HelpNamesTheScenesTheLanguagesTheDataFolderAndTheStageNumberin
   Outcome run = Archery("--help --data-dir /tmp/archery-help-test");
   EXPECT_EQ(run.status, 0);
   for (const char* part : {"Scenes (--scene): Splash, Title, Lobby, Loading, PlayGame", "Korean, English, Chinese",
-                           "Data folder", "counts stages from 1"})
+                           "Data folder", "counts stages from 1", "--aim-sensitivity"})
     EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
 }
 

@@ -2,143 +2,15 @@
 // arrow shot with the mouse.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <memory>
-#include <optional>
 #include <string>
 
-#include "apps/archery/DesktopSession.h"
-#include "engine/render/UiPointer.h"
-#include "engine/render/WidgetPlacement.h"
-#include "engine/ui/Graphic.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/World.h"
-#include "engine/platform/Device.h"
-#include "game/content/Content.h"
 #include "game/content/RangeGenerators.h"
-#include "game/match/GameManager.h"
-#include "game/match/Player_Ctrl.h"
-#include "game/match/WorldUICtrl2.h"
-#include "tests/engine/render/XvfbDisplay.h"
+#include "tests/apps/RangeWindow.h"
 
 namespace {
 
-using engine::Vector2;
-using engine::Vector3;
-
-struct Pixel {
-  int r, g, b;
-};
-
-class Range {
- public:
-  explicit Range(engine::SystemLanguage language = engine::SystemLanguage::English) : world("range") {
-    world.Service<engine::Device>().SetSystemLanguage(language);
-    game::content::Install(world);
-    world.scenes().LoadScene("PlayGame");
-    std::string error;
-    app::DesktopSession::Options options;
-    options.visible = false;
-    options.sound = false;
-    session = app::DesktopSession::Open(world, options, &error);
-    if (!session) ADD_FAILURE() << error;
-  }
-  void Run(float seconds) {
-    for (float t = 0; t < seconds; t += kFrame) session->Frame(kFrame, false);
-  }
-  void Draw() {
-    session->Draw();
-    pixels = session->Pixels();
-  }
-  // Points off the picture read as its nearest edge.
-  Pixel At(Vector2 p) const {
-    int x = std::clamp(static_cast<int>(p.x), 0, session->width() - 1);
-    int y = session->height() - 1 - std::clamp(static_cast<int>(p.y), 0, session->height() - 1);
-    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(session->width()) + static_cast<size_t>(x)) * 4;
-    return {pixels[i], pixels[i + 1], pixels[i + 2]};
-  }
-
-  static constexpr float kFrame = 0.02f;
-  engine::World world;
-  engine::World::Scope scope{world};
-  std::unique_ptr<app::DesktopSession> session;
-  std::vector<uint8_t> pixels;
-};
-
-// The window's own events, as GLFW hands them over: the pointer counted from the top-left corner.
-void MoveMouse(Range& range, Vector2 fromBottomLeft) {
-  range.session->window().OnCursor(fromBottomLeft.x, static_cast<double>(range.session->height()) - fromBottomLeft.y);
-}
-
-void Button(Range& range, bool down) { range.session->window().OnMouseButton(0 /* GLFW_MOUSE_BUTTON_LEFT */, down); }
-
-// The board stands above the shooting line: look up at it, dragging with the right button.
-void LookUp(Range& range, float pixels) {
-  Vector2 middle{static_cast<float>(range.session->width()) / 2, static_cast<float>(range.session->height()) / 2};
-  MoveMouse(range, middle);
-  range.Run(0.04f);
-  range.session->window().OnMouseButton(1 /* GLFW_MOUSE_BUTTON_RIGHT */, true);
-  range.Run(0.04f);
-  MoveMouse(range, middle + Vector2{0, pixels});
-  range.Run(0.04f);
-  range.session->window().OnMouseButton(1, false);
-  MoveMouse(range, middle);
-  range.Run(0.04f);
-  range.Draw();
-}
-
-Vector2 OnScreen(Range& range, const engine::Transform& t) {
-  auto p = range.session->renderer().camera().WorldToScreen(t.position());
-  EXPECT_TRUE(p.has_value());
-  return p.value_or(Vector2{});
-}
-
-// A point of the widget's box where the pointer lands on the widget's own control, as a person
-// clicks the part of a button that no other panel covers.
-std::optional<Vector2> VisiblePartOf(Range& range, const engine::Image& image) {
-  auto quad = engine::WidgetPlacement::Place(image);
-  if (!quad) return std::nullopt;
-  const engine::ViewCamera& camera = range.session->renderer().camera();
-  const engine::Selectable* control = image.GetComponentInParent<engine::Selectable>();
-  for (float u = 0.1f; u < 1; u += 0.2f)
-    for (float v = 0.1f; v < 1; v += 0.2f) {
-      Vector3 bottom = Vector3::Lerp(quad->corners[0], quad->corners[1], u), top = Vector3::Lerp(quad->corners[3], quad->corners[2], u);
-      auto p = camera.WorldToScreen(Vector3::Lerp(bottom, top, v));
-      if (p && engine::UiPointer::ControlUnder(range.world, camera, *p) == control) return p;
-    }
-  return std::nullopt;
-}
-
-bool Gold(Pixel p) { return p.r > 150 && p.g > 120 && p.b < 90 && p.r - p.b > 100; }
-
-// Whether any pixel within `radius` of `centre` passes `test`.
-template <class F>
-bool AnyNear(const Range& range, Vector2 centre, int radius, F&& test) {
-  for (int dy = -radius; dy <= radius; ++dy)
-    for (int dx = -radius; dx <= radius; ++dx)
-      if (test(range.At({centre.x + static_cast<float>(dx), centre.y + static_cast<float>(dy)}))) return true;
-  return false;
-}
-
-const engine::DrawnText* Caption(const Range& range, const std::string& path) {
-  for (const auto& t : range.session->renderer().drawnTexts())
-    if (t.path == path) return &t;
-  return nullptr;
-}
-
-// Pixels in the caption's box that differ from the box's corner (the panel behind the letters).
-int Ink(const Range& range, const engine::Rect& box) {
-  Pixel back = range.At({box.x, box.y});
-  int ink = 0;
-  for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y)
-    for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x) {
-      Pixel p = range.At({static_cast<float>(x), static_cast<float>(y)});
-      if (std::abs(p.r - back.r) + std::abs(p.g - back.g) + std::abs(p.b - back.b) > 60) ++ink;
-    }
-  return ink;
-}
+using namespace range_window;
 
 constexpr const char* kStartCaption = "WorldUI/StartUI/Text_Title";
 
@@ -149,7 +21,11 @@ TEST(RangeView, TheStartShowsTheGoldCentreOfThePlayersTargetAndTheStartCaption) 
   range.Run(3);  // the view fades in as the range opens
   range.Draw();
   const engine::Transform& face = range.world.Find("Target001")->transform();
-  EXPECT_TRUE(AnyNear(range, OnScreen(range, face), 1, Gold)) << "the centre rings, 55 units down range";
+  // The landing ring is laid over the face wherever the wind puts it; what it covers is not looked at.
+  auto gold = [&](Vector2 p) { return UnderTheLandingRing(range, p) || Gold(range.At(p)); };
+  Vector2 faceInView = OnScreen(range, face);
+  EXPECT_TRUE(UnderTheLandingRing(range, faceInView) || AnyNear(range, faceInView, 1, Gold))
+      << "the centre rings, 55 units down range";
   // In the scope the face is large: gold all about the centre, and the blue ring further out.
   engine::Rect scope = range.session->renderer().scopeViewport();
   ASSERT_GT(scope.width, 0);
@@ -157,12 +33,13 @@ TEST(RangeView, TheStartShowsTheGoldCentreOfThePlayersTargetAndTheStartCaption) 
                                                                  static_cast<int>(scope.height), engine::SceneRenderer::kScopeFov);
   Vector2 centre = sight.WorldToScreen(face.position()).value() + Vector2{scope.x, scope.y};
   float ring = sight.PixelsPerUnitAt(face.position()) * game::content::RingRadius(10);
-  EXPECT_TRUE(Gold(range.At(centre)));
-  EXPECT_TRUE(Gold(range.At(centre + Vector2{ring * 1.5f, 0})));
-  Pixel blue = range.At(centre + Vector2{0, ring * 5.5f});
-  EXPECT_GT(blue.b, blue.r + 60) << "ring 5 or 6 is blue";
+  EXPECT_TRUE(gold(centre));
+  EXPECT_TRUE(gold(centre + Vector2{ring * 1.5f, 0}));
+  Vector2 blueRing = centre + Vector2{0, ring * 5.5f};
+  Pixel blue = range.At(blueRing);
+  EXPECT_TRUE(UnderTheLandingRing(range, blueRing) || blue.b > blue.r + 60) << "ring 5 or 6 is blue";
 
-  LookUp(range, 100);
+  TurnHead(range, {0, 100});
   const engine::DrawnText* start = Caption(range, kStartCaption);
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->text, "Start");
@@ -174,7 +51,7 @@ TEST(RangeView, InKoreanTheStartCaptionIsDrawnWithHangulGlyphs) {
   Range range(engine::SystemLanguage::Korean);
   ASSERT_TRUE(range.session);
   range.Run(3);
-  LookUp(range, 100);
+  TurnHead(range, {0, 100});
   const engine::DrawnText* start = Caption(range, kStartCaption);
   ASSERT_NE(start, nullptr);
   EXPECT_EQ(start->text, "게임시작");
@@ -182,77 +59,6 @@ TEST(RangeView, InKoreanTheStartCaptionIsDrawnWithHangulGlyphs) {
   ASSERT_EQ(start->faces.size(), 4u);
   for (int face : start->faces) EXPECT_NE(fonts.facePath(face).find("Nanum"), std::string::npos) << "face " << face;
   EXPECT_GT(Ink(range, start->screen), 40);
-}
-
-// A click held over a few frames, or pressed and let go between two frames as a quick click is.
-void PressStart(Range& range, bool withinOneFrame = false) {
-  engine::GameObject* startImage = range.world.Find("WorldUI/StartUI/Button_Start/Image");
-  ASSERT_NE(startImage, nullptr);
-  auto target = VisiblePartOf(range, *startImage->GetComponent<engine::Image>());
-  ASSERT_TRUE(target) << "nothing of the start button can be pointed at";
-  MoveMouse(range, *target);
-  range.Run(0.1f);
-  Button(range, true);
-  if (!withinOneFrame) range.Run(0.1f);
-  Button(range, false);
-  range.Run(0.1f);
-  auto& board = game::WorldUICtrl2::instance();
-  ASSERT_TRUE(board);
-  ASSERT_TRUE(board->isSetStart) << "the click on Start did not reach the board";
-}
-
-template <class F>
-bool RunUntil(Range& range, float seconds, F&& done) {
-  for (float waited = 0; !done() && waited < seconds; waited += 0.1f) range.Run(0.1f);
-  return done();
-}
-
-// Once the scope has locked, small mouse moves turn the sight: watch the cross and nudge the
-// mouse until it sits on the centre, leaning into the wind as an archer does, and let the sight
-// settle there.
-void SteerAtTheCentre(Range& range, Vector2 pointer, float seconds) {
-  auto& gm = game::GameManager::instance();
-  auto& player = game::Player_Ctrl::instance();
-  const engine::Transform* point = player->controllerObject ? player->controllerObject->Find("RayPoint/Point") : nullptr;
-  if (!point || !player->trans_Scope) return;
-  Vector3 centre = range.world.Find("Target001")->transform().position();
-  // Degrees the pointed sight turns per pixel: the game's own turn of the ray point, and the bow
-  // following the pointer across the window.
-  const float degreesPerPixel = 1 / 8.5f + engine::ViewCamera::kHeadFov / static_cast<float>(range.session->height());
-  for (float t = 0; t < seconds; t += Range::kFrame) {
-    Vector3 eye = player->trans_Scope->position();
-    float lean = 0.002f * gm->windForce * (centre - eye).magnitude();
-    Vector3 wanted = centre - player->transform().up() * (gm->windCos * lean) + player->transform().right() * (gm->windSin * lean);
-    Vector3 local = point->InverseTransformDirection((wanted - eye).normalized());
-    float yaw = std::atan2(local.x, local.z) * engine::Mathf::Rad2Deg;
-    float pitch = std::atan2(local.y, local.z) * engine::Mathf::Rad2Deg;
-    pointer += Vector2{yaw, pitch} * (0.5f / degreesPerPixel);
-    MoveMouse(range, pointer);
-    range.Run(Range::kFrame);
-  }
-}
-
-// When it is our turn, drop the hand to the quiver with the pointer at the bottom edge and take
-// an arrow; raise the bow to the middle of the window, hold until the gauge is full, let go.
-void Shoot(Range& range) {
-  auto& gm = game::GameManager::instance();
-  auto& player = game::Player_Ctrl::instance();
-  ASSERT_TRUE(RunUntil(range, 20, [&] {
-    return gm->isPlayGame && !player->isFire && !player->isToArrowMove && gm->turnMy[0] && gm->turnMy[0]->activeInHierarchy();
-  })) << "the match never gave the player the turn";
-  Vector2 middle{static_cast<float>(range.session->width()) / 2, static_cast<float>(range.session->height()) / 2};
-  MoveMouse(range, {middle.x, 10});
-  range.Run(0.2f);
-  EXPECT_TRUE(range.session->headset().handAtQuiver());
-  Button(range, true);
-  range.Run(0.1f);
-  ASSERT_TRUE(player->isHold) << "no arrow taken at the quiver";
-  MoveMouse(range, middle);
-  RunUntil(range, 5, [&] { return player->isOnceTwinkle && gm->currentTime > 1.0f && player->isOnFade; });
-  SteerAtTheCentre(range, middle, 4.0f);
-  Button(range, false);
-  range.Run(0.1f);
-  EXPECT_TRUE(player->isFire) << "the release shot nothing";
 }
 
 TEST(RangeView, AMousePressHoldAndReleaseShootsAnArrowThatScores) {
@@ -277,8 +83,8 @@ TEST(RangeView, AClickPressedAndLetGoBetweenTwoFramesStillPressesStart) {
   ASSERT_NO_FATAL_FAILURE(PressStart(range, true));
 }
 
-// The pause menu stands in front of the sight: neither its cross nor the scope picture is drawn
-// over the menu, and both are back once the match goes on.
+// The pause menu stands in front of the sight: neither its cross, the landing ring nor the scope
+// picture is drawn over the menu, and they are back once the match goes on.
 TEST(RangeView, ThePauseMenuHidesTheSightUntilTheMatchGoesOn) {
   REQUIRE_DISPLAY();
   Range range;
@@ -295,8 +101,10 @@ TEST(RangeView, ThePauseMenuHidesTheSightUntilTheMatchGoesOn) {
   };
   click("MenuManager/Button_Pause");
   EXPECT_EQ(range.session->renderer().scopeViewport().width, 0) << "the sight is drawn over the pause menu";
+  EXPECT_FALSE(range.session->renderer().landingMark()) << "the landing ring is drawn over the pause menu";
   click("Menu/Button_Continue");
   EXPECT_GT(range.session->renderer().scopeViewport().width, 0);
+  EXPECT_TRUE(range.session->renderer().landingMark());
 }
 
 // The window's own hints: how to take an arrow until one is taken, how to draw until the first
