@@ -154,7 +154,6 @@ int main(int argc, char** argv) {
   if (!platform.Apply(world)) return 2;
   game::content::Install(world, contentRoot);
   if (checkScenes) return CheckScenes(world);
-  game::UserData::PrepareSaveKey(world);
   // Pictures (the account's avatar) come over HTTP.
   game::TextureDownloader::Use(world, std::make_shared<game::WebTextureDownloader>(world));
   if (world.scenes().sceneCountInBuildSettings() == 0) {
@@ -174,6 +173,9 @@ int main(int argc, char** argv) {
     }
     return sheet.result == "unfinished" ? 1 : 0;
   }
+  // A person's game: the save key is stretched now, off the frames, so a won stage does not
+  // stall one. A match played by itself has no frames a person sees.
+  game::UserData::PrepareSaveKey(world);
   if (scene.empty()) {
     world.scenes().LoadScene(0);
   } else if (world.scenes().BuildIndexOf(scene) < 0) {
