@@ -8,6 +8,7 @@
 #include "engine/platform/PlatformClasses.h"
 #include "engine/render/RenderClasses.h"
 #include "engine/ui/UiClasses.h"
+#include "game/content/AvatarGenerator.h"
 #include "game/content/BowTemplates.h"
 #include "game/content/RangeGenerators.h"
 #include "game/frontend/CallBackMathodManager.h"
@@ -62,6 +63,7 @@ void AddGameClasses(engine::World& world) {
   engine::AddPlatformClasses(classes);
   engine::AddUiClasses(classes);
 
+  AddAvatarGenerator(classes);
   AddBowGenerators(classes);
   AddRangeGenerators(classes);
 

@@ -35,6 +35,8 @@ const engine::MethodTable& WindManager::Methods() {
 void WindManager::Awake() {
   Singleton<WindManager>::Awake();
   if (!pv) pv = GetComponent<engine::NetworkView>();
+  // The master's wind and clock reach the other headset only through this view's stream.
+  if (pv && !pv->observed) pv->observed = this;
   if (!gameManager_Mul) gameManager_Mul = GameManager_Mul::instance();
 }
 
