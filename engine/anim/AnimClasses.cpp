@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/FullBodyIK.h"
 #include "engine/core/SceneClasses.h"
 
 namespace engine {
@@ -9,6 +10,7 @@ namespace engine {
 void AddAnimClasses(SceneClasses& classes) {
   classes.Add<Animation>("Animation");
   classes.Add<Animator>("Animator");
+  classes.Add<FullBodyIK>("FullBodyIK");
 }
 
 }  // namespace engine

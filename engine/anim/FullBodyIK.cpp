@@ -10,6 +10,17 @@
 
 namespace engine {
 
+const FieldTable& FullBodyIK::Fields() {
+  static const FieldTable table = FieldTable(InheritedFields())
+      .Add("leftArmTarget", &FullBodyIK::leftArmTarget)
+      .Add("rightArmTarget", &FullBodyIK::rightArmTarget)
+      .Add("headTarget", &FullBodyIK::headTarget)
+      .Add("pelvisTarget", &FullBodyIK::pelvisTarget)
+      .Add("leftElbowPole", &FullBodyIK::leftElbowPole)
+      .Add("rightElbowPole", &FullBodyIK::rightElbowPole);
+  return table;
+}
+
 namespace {
 
 Transform* FindBone(Transform& under, std::string_view name) {

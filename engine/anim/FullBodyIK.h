@@ -15,12 +15,14 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
 class FullBodyIK final : public Component {
+  ENGINE_FIELDS()
  public:
   // The bones are found by name anywhere below the solver's object.
   static constexpr const char* kPelvis = "Bip001 Pelvis";

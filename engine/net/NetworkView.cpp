@@ -9,6 +9,23 @@
 
 namespace engine {
 
+template <>
+struct EnumNames<ViewSynchronization> {
+  static constexpr std::array<std::pair<ViewSynchronization, const char*>, 3> values{
+      {{ViewSynchronization::Off, "Off"},
+       {ViewSynchronization::Unreliable, "Unreliable"},
+       {ViewSynchronization::UnreliableOnChange, "UnreliableOnChange"}}};
+};
+
+const FieldTable& NetworkView::Fields() {
+  static const FieldTable table = FieldTable(InheritedFields())
+      .Add("viewID", &NetworkView::viewID)
+      .Add("ownerActorNumber", &NetworkView::ownerActorNumber)
+      .Add("observed", &NetworkView::observed)
+      .Add("synchronization", &NetworkView::synchronization);
+  return table;
+}
+
 bool NetworkView::isSceneView() const { return viewID > 0 && viewID < room::kViewsPerActor; }
 
 bool NetworkView::isMine() const {

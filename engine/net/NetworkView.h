@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Value.h"
 #include "engine/net/ViewStream.h"
@@ -21,6 +22,7 @@ using RpcTarget = room::Target;
 enum class ViewSynchronization { Off, Unreliable, UnreliableOnChange };
 
 class NetworkView final : public Component {
+  ENGINE_FIELDS()
  public:
   int viewID = 0;
   int ownerActorNumber = 0;  // 0: the room's own

@@ -39,6 +39,7 @@ void Install(engine::World& world, const std::filesystem::path& contentRoot) {
   scenes.Register("Lobby", files.Scene("Lobby"));
   scenes.Register("Loading", files.Scene("Loading"));
   scenes.Register("PlayGame", files.Scene("PlayGame"));
+  scenes.Register("PlayGameMul", files.Scene("PlayGameMul"));
   scenes.Register("777777777", files.Scene("777777777"));
 }
 

@@ -3,10 +3,12 @@
 #include "engine/anim/AnimClasses.h"
 #include "engine/audio/AudioClasses.h"
 #include "engine/core/SceneClasses.h"
+#include "engine/net/NetworkView.h"
 #include "engine/physics/PhysicsClasses.h"
 #include "engine/platform/PlatformClasses.h"
 #include "engine/render/RenderClasses.h"
 #include "engine/ui/UiClasses.h"
+#include "game/content/AvatarGenerator.h"
 #include "game/content/BowTemplates.h"
 #include "game/content/RangeGenerators.h"
 #include "game/frontend/CallBackMathodManager.h"
@@ -36,6 +38,18 @@
 #include "game/match/TimeCountCtrl.h"
 #include "game/match/WindDisplayCtrl.h"
 #include "game/match/WorldUICtrl2.h"
+#include "game/match/WindManager.h"
+#include "game/online_match/Arrow_Ctrl_Mul.h"
+#include "game/online_match/EffectManager_Mul.h"
+#include "game/online_match/GameManager_Mul.h"
+#include "game/online_match/Player_Ctrl_Mul.h"
+#include "game/online_match/Quiver_Ctrl_Mul.h"
+#include "game/online_match/ScopeCamCtrl_Mul.h"
+#include "game/online_match/SoundManager_Mul.h"
+#include "game/online_match/Target_Ctrl_Mul.h"
+#include "game/online_match/Time_Ctrl_Mul.h"
+#include "game/online_match/WindDP_Ctrl_Mul.h"
+#include "game/online_match/WorldUI_Ctrl_Mul.h"
 #include "game/services/CsFlagWave.h"
 
 namespace game::content {
@@ -49,6 +63,7 @@ void AddGameClasses(engine::World& world) {
   engine::AddPlatformClasses(classes);
   engine::AddUiClasses(classes);
 
+  AddAvatarGenerator(classes);
   AddBowGenerators(classes);
   AddRangeGenerators(classes);
 
@@ -80,6 +95,19 @@ void AddGameClasses(engine::World& world) {
   classes.Add<SpectatorCtrl>("SpectatorCtrl");
   classes.Add<SpectatorSoundCtrl>("SpectatorSoundCtrl");
   classes.Add<TitleCtrl>("TitleCtrl");
+  classes.Add<engine::NetworkView>("NetworkView");
+  classes.Add<WindManager>("WindManager");
+  classes.Add<Arrow_Ctrl_Mul>("Arrow_Ctrl_Mul");
+  classes.Add<EffectManager_Mul>("EffectManager_Mul");
+  classes.Add<GameManager_Mul>("GameManager_Mul");
+  classes.Add<Player_Ctrl_Mul>("Player_Ctrl_Mul");
+  classes.Add<Quiver_Ctrl_Mul>("Quiver_Ctrl_Mul");
+  classes.Add<ScopeCamCtrl_Mul>("ScopeCamCtrl_Mul");
+  classes.Add<SoundManager_Mul>("SoundManager_Mul");
+  classes.Add<Target_Ctrl_Mul>("Target_Ctrl_Mul");
+  classes.Add<Time_Ctrl_Mul>("Time_Ctrl_Mul");
+  classes.Add<WindDP_Ctrl_Mul>("WindDP_Ctrl_Mul");
+  classes.Add<WorldUI_Ctrl_Mul>("WorldUI_Ctrl_Mul");
 }
 
 }  // namespace game::content

@@ -1,5 +1,8 @@
 #include "game/content/RangeTemplates.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
@@ -21,17 +24,16 @@ void AddRangeLayers(engine::World& world) {
 
 namespace {
 
-// The archer's body: Idle, Charge (the draw, which drives the gauge from empty to full in two
-// seconds) and Shot, each reached from anywhere by its trigger.
-std::shared_ptr<engine::AnimatorController> ArcherController() {
-  auto controller = engine::AnimatorController::Create("Archer");
+// An archer's body: Idle, Charge (the draw, which drives the gauge point at `gauge` from empty
+// to full in two seconds) and Shot, each reached from anywhere by its trigger.
+std::shared_ptr<engine::AnimatorController> DrawController(std::string name, const std::string& gauge) {
+  auto controller = engine::AnimatorController::Create(std::move(name));
   auto idle = engine::AnimationClip::Create("Idle", 0.5f, true);
-  idle->AddCurve("Gauge/ChargeForce", engine::AnimatedProperty::LocalPositionZ, engine::AnimationCurve::Constant(0));
+  idle->AddCurve(gauge, engine::AnimatedProperty::LocalPositionZ, engine::AnimationCurve::Constant(0));
   auto charge = engine::AnimationClip::Create("Charge", 2.0f, false);
-  charge->AddCurve("Gauge/ChargeForce", engine::AnimatedProperty::LocalPositionZ,
-                   engine::AnimationCurve::Linear(0, 0, 2.0f, 1));
+  charge->AddCurve(gauge, engine::AnimatedProperty::LocalPositionZ, engine::AnimationCurve::Linear(0, 0, 2.0f, 1));
   auto shot = engine::AnimationClip::Create("Shot", 0.5f, false);
-  shot->AddCurve("Gauge/ChargeForce", engine::AnimatedProperty::LocalPositionZ, engine::AnimationCurve::Constant(0));
+  shot->AddCurve(gauge, engine::AnimatedProperty::LocalPositionZ, engine::AnimationCurve::Constant(0));
   controller->AddState("Idle", idle);
   controller->AddState("Charge", charge);
   controller->AddState("Shot", shot);
@@ -53,6 +55,15 @@ std::shared_ptr<engine::AnimatorController> WorldUIController() {
                                    {"Close_End", ShowClip("Close_End", {{"EndUI", false}})},
                                    {"Open_Exit", ShowClip("Open_Exit", {{"ExitUI", true}})},
                                    {"Close_Exit", ShowClip("Close_Exit", {{"ExitUI", false}})}});
+}
+
+// The online display board: the match's start panel and its end panel, each by its triggers.
+std::shared_ptr<engine::AnimatorController> OnlineBoardController() {
+  return TriggerStates("WorldUI_Mul", {{"Idle", nullptr},
+                                       {"Open_Start", ShowClip("Open_Start", {{"StartUI", true}})},
+                                       {"Close_Start", ShowClip("Close_Start", {{"StartUI", false}})},
+                                       {"Open_End", ShowClip("Open_End", {{"EndUI", true}})},
+                                       {"Close_End", ShowClip("Close_End", {{"EndUI", false}})}});
 }
 
 // The points rise from where the arrow struck to above the face, stay a moment and go.
@@ -115,10 +126,13 @@ void AddCrowdMaterials(engine::Resources& res) {
 
 void AddRangeAssets(engine::World& world) {
   auto& res = world.resources();
-  res.Add("Animators/Archer", ArcherController());
+  res.Add("Animators/Archer", DrawController("Archer", "Gauge/ChargeForce"));
+  // The online avatars draw their bows on the gauge point "Position" that the archer reads.
+  res.Add("Animators/Avatar", DrawController("Avatar", "Position"));
   res.Add("Animators/Gauge", GaugeController());
   res.Add("Animators/CpuArcher", TriggerStates("CpuArcher", {"Idle", "Charge", "Shot"}));
   res.Add("Animators/WorldUI", WorldUIController());
+  res.Add("Animators/WorldUI_Mul", OnlineBoardController());
   res.Add("Animators/PointUp", PointUpController());
   res.Add("Animators/Wind", TriggerStates("Wind", {"Blow"}));
   for (int d = 0; d <= 9; ++d) res.Add("Images/Number/" + std::to_string(d), DigitSprite(d));

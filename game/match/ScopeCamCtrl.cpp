@@ -4,6 +4,12 @@
 
 namespace game {
 
+const engine::FieldTable& ScopeCamCtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+      .Add("scopeTrPickup", &ScopeCamCtrl::scopeTrPickup);
+  return table;
+}
+
 void ScopeCamCtrl::Start() { transform().SetParent(nullptr, true); }
 
 void ScopeCamCtrl::Update() {

@@ -15,6 +15,18 @@
 
 namespace game {
 
+const engine::FieldTable& WindManager::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+      .Add("pv", &WindManager::pv)
+      .Add("gameManager_Mul", &WindManager::gameManager_Mul)
+      .Add("gravity", &WindManager::gravity)
+      .Add("drag", &WindManager::drag)
+      .Add("windAnim", &WindManager::windAnim)
+      .Add("windDisplayCtrl", &WindManager::windDisplayCtrl)
+      .Add("timeDisplays", &WindManager::timeDisplays);
+  return table;
+}
+
 const engine::MethodTable& WindManager::Methods() {
   static const engine::MethodTable table = engine::MethodTable(InheritedMethods()).Add("ResetWind", &WindManager::ResetWind);
   return table;
@@ -23,6 +35,8 @@ const engine::MethodTable& WindManager::Methods() {
 void WindManager::Awake() {
   Singleton<WindManager>::Awake();
   if (!pv) pv = GetComponent<engine::NetworkView>();
+  // The master's wind and clock reach the other headset only through this view's stream.
+  if (pv && !pv->observed) pv->observed = this;
   if (!gameManager_Mul) gameManager_Mul = GameManager_Mul::instance();
 }
 

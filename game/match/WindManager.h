@@ -3,6 +3,7 @@
 // networked view streams it to the other headset, and a remote call re-applies it everywhere.
 #include <vector>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/net/NetworkView.h"
@@ -20,6 +21,7 @@ class Time_Ctrl_Mul;
 
 class WindManager : public Singleton<WindManager>, public engine::StreamObserver {
   ENGINE_METHODS(Singleton<WindManager>)
+  ENGINE_FIELDS(Singleton<WindManager>)
  public:
   static constexpr float kMaxForce = 5.5f;
 

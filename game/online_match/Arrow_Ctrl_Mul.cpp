@@ -17,6 +17,15 @@
 
 namespace game {
 
+const engine::FieldTable& Arrow_Ctrl_Mul::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+      .Add("g", &Arrow_Ctrl_Mul::g)
+      .Add("drag", &Arrow_Ctrl_Mul::drag)
+      .Add("particle_Shot", &Arrow_Ctrl_Mul::particle_Shot)
+      .Add("trail_Arrow", &Arrow_Ctrl_Mul::trail_Arrow);
+  return table;
+}
+
 using engine::Vector3;
 
 const engine::MethodTable& Arrow_Ctrl_Mul::Methods() {

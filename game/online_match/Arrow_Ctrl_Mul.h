@@ -3,6 +3,7 @@
 // each scores a hit only on its own player's target, and any copy that stops or leaves the range
 // ends the turn everywhere.
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
@@ -17,6 +18,7 @@ namespace game {
 
 class Arrow_Ctrl_Mul : public engine::Component {
   ENGINE_METHODS()
+  ENGINE_FIELDS()
  public:
   engine::Handle<engine::Collider> coll;
   engine::Handle<engine::Rigidbody> rigid;

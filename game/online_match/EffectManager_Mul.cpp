@@ -9,6 +9,15 @@
 
 namespace game {
 
+const engine::FieldTable& EffectManager_Mul::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+      .Add("anim", &EffectManager_Mul::anim)
+      .Add("viewImage", &EffectManager_Mul::viewImage)
+      .Add("numSprite", &EffectManager_Mul::numSprite)
+      .Add("hitEffect", &EffectManager_Mul::hitEffect);
+  return table;
+}
+
 const engine::MethodTable& EffectManager_Mul::Methods() {
   static const engine::MethodTable table = engine::MethodTable().Add("HitEffectReset", &EffectManager_Mul::HitEffectReset);
   return table;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "game/frontend/Singleton.h"
@@ -20,6 +21,7 @@ namespace game {
 
 class EffectManager_Mul : public Singleton<EffectManager_Mul> {
   ENGINE_METHODS()
+  ENGINE_FIELDS()
  public:
   engine::Handle<engine::Animator> anim;
   std::array<engine::Handle<engine::Image>, 4> viewImage;  // companion, digit, second digit of a ten, zero

@@ -30,6 +30,31 @@
 
 namespace game {
 
+const engine::FieldTable& GameManager_Mul::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+      .Add("pv", &GameManager_Mul::pv)
+      .Add("target_Ctrl", &GameManager_Mul::target_Ctrl)
+      .Add("time_Ctrl", &GameManager_Mul::time_Ctrl)
+      .Add("quiver_Ctrl", &GameManager_Mul::quiver_Ctrl)
+      .Add("text_ScoreDisplay_Player_1", &GameManager_Mul::text_ScoreDisplay_Player_1)
+      .Add("text_ScoreDisplay_Player_2", &GameManager_Mul::text_ScoreDisplay_Player_2)
+      .Add("image_turn", &GameManager_Mul::image_turn)
+      .Add("turnArrow", &GameManager_Mul::turnArrow)
+      .Add("turnOffObjects", &GameManager_Mul::turnOffObjects)
+      .Add("turnOffObject_P1", &GameManager_Mul::turnOffObject_P1)
+      .Add("turnOffObject_P2", &GameManager_Mul::turnOffObject_P2)
+      .Add("Player01Avatar", &GameManager_Mul::Player01Avatar)
+      .Add("Player02Avatar", &GameManager_Mul::Player02Avatar)
+      .Add("controller", &GameManager_Mul::controller)
+      .Add("infoBanner", &GameManager_Mul::infoBanner)
+      .Add("infoDisplay", &GameManager_Mul::infoDisplay)
+      .Add("windBanner", &GameManager_Mul::windBanner)
+      .Add("windDisplay", &GameManager_Mul::windDisplay)
+      .Add("trans_Cams", &GameManager_Mul::trans_Cams)
+      .Add("text_Local", &GameManager_Mul::text_Local);
+  return table;
+}
+
 namespace {
 constexpr const char* kQuiverPath = "Bip001/Bip001 Pelvis/Bip001 Spine/QuiverBelt";
 constexpr const char* kHeadPath = "Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Neck/Bip001 Head";

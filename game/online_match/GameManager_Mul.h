@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/net/NetworkView.h"
 #include "game/frontend/LocalizingManager.h"
@@ -30,6 +31,7 @@ class WorldUI_Ctrl_Mul;
 
 class GameManager_Mul : public Singleton<GameManager_Mul> {
   ENGINE_METHODS()
+  ENGINE_FIELDS()
  public:
   static constexpr float kTurnTime = 20.5f;
   static constexpr float kPauseAllowance = 20.0f;

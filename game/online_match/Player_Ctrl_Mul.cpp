@@ -33,6 +33,26 @@
 
 namespace game {
 
+const engine::FieldTable& Player_Ctrl_Mul::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+      .Add("pv", &Player_Ctrl_Mul::pv)
+      .Add("otherBowType", &Player_Ctrl_Mul::otherBowType)
+      .Add("isUseExit", &Player_Ctrl_Mul::isUseExit)
+      .Add("controllerObject", &Player_Ctrl_Mul::controllerObject)
+      .Add("gaugeImage", &Player_Ctrl_Mul::gaugeImage)
+      .Add("gaugeAnim", &Player_Ctrl_Mul::gaugeAnim)
+      .Add("fadeGroup", &Player_Ctrl_Mul::fadeGroup)
+      .Add("blackLabel", &Player_Ctrl_Mul::blackLabel)
+      .Add("vrPointer", &Player_Ctrl_Mul::vrPointer)
+      .Add("vrHandPointer", &Player_Ctrl_Mul::vrHandPointer)
+      .Add("DisconnectCanvas", &Player_Ctrl_Mul::DisconnectCanvas)
+      .Add("Text_disconnectCount", &Player_Ctrl_Mul::Text_disconnectCount)
+      .Add("ShootOffCanvas", &Player_Ctrl_Mul::ShootOffCanvas)
+      .Add("MenuCanvas", &Player_Ctrl_Mul::MenuCanvas)
+      .Add("text_Local", &Player_Ctrl_Mul::text_Local);
+  return table;
+}
+
 using engine::Vector3;
 
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/net/NetworkView.h"
@@ -31,6 +32,7 @@ class ScopeCamCtrl_Mul;
 
 class Player_Ctrl_Mul : public engine::Component, public engine::StreamObserver {
   ENGINE_METHODS()
+  ENGINE_FIELDS()
  public:
   static const LocalizingManager::CaptionTable str_Local;
 

@@ -7,6 +7,15 @@
 
 namespace game {
 
+const engine::FieldTable& Quiver_Ctrl_Mul::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+      .Add("pv", &Quiver_Ctrl_Mul::pv)
+      .Add("trans_Reload", &Quiver_Ctrl_Mul::trans_Reload)
+      .Add("reloadNum", &Quiver_Ctrl_Mul::reloadNum)
+      .Add("reloadArrows", &Quiver_Ctrl_Mul::reloadArrows);
+  return table;
+}
+
 const engine::MethodTable& Quiver_Ctrl_Mul::Methods() {
   static const engine::MethodTable table = engine::MethodTable()
                                                .Add("CreateArrow", &Quiver_Ctrl_Mul::CreateArrow)

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/net/NetworkView.h"
 
@@ -15,6 +16,7 @@ namespace game {
 
 class Quiver_Ctrl_Mul : public engine::Component {
   ENGINE_METHODS()
+  ENGINE_FIELDS()
  public:
   static constexpr int kSlots = 3;
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "game/frontend/Singleton.h"
 
@@ -14,6 +15,7 @@ class AudioSource;
 namespace game {
 
 class SoundManager_Mul : public Singleton<SoundManager_Mul> {
+  ENGINE_FIELDS()
  public:
   engine::Handle<engine::AudioSource> audio_Shot, audio_Hit, audio_Win, audio_Lose, audio_PlayerReady, audio_Num,
       audio_Cheer, audio_UIOn, audio_Charge, audio_catch2, audio_Click;

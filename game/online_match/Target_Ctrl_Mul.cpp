@@ -10,6 +10,15 @@
 
 namespace game {
 
+const engine::FieldTable& Target_Ctrl_Mul::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+      .Add("isMaster", &Target_Ctrl_Mul::isMaster)
+      .Add("pointGO", &Target_Ctrl_Mul::pointGO)
+      .Add("shotPointCircle", &Target_Ctrl_Mul::shotPointCircle)
+      .Add("pv", &Target_Ctrl_Mul::pv);
+  return table;
+}
+
 const engine::MethodTable& Target_Ctrl_Mul::Methods() {
   static const engine::MethodTable table = engine::MethodTable().Add("HitSound", &Target_Ctrl_Mul::HitSound);
   return table;

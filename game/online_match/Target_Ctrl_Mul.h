@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/net/NetworkView.h"
@@ -17,6 +18,7 @@ namespace game {
 
 class Target_Ctrl_Mul : public engine::Component {
   ENGINE_METHODS()
+  ENGINE_FIELDS()
  public:
   static constexpr int kRings = 11;
 

@@ -9,6 +9,16 @@
 
 namespace game {
 
+const engine::FieldTable& Time_Ctrl_Mul::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+      .Add("isImageText", &Time_Ctrl_Mul::isImageText)
+      .Add("text", &Time_Ctrl_Mul::text)
+      .Add("imageText", &Time_Ctrl_Mul::imageText)
+      .Add("lightImage", &Time_Ctrl_Mul::lightImage)
+      .Add("numSprite", &Time_Ctrl_Mul::numSprite);
+  return table;
+}
+
 std::shared_ptr<engine::Sprite> Time_Ctrl_Mul::Digit(int d) const {
   return d >= 0 && static_cast<size_t>(d) < numSprite.size() ? numSprite[static_cast<size_t>(d)] : nullptr;
 }

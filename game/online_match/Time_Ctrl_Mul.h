@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ struct Sprite;
 namespace game {
 
 class Time_Ctrl_Mul : public engine::Component {
+  ENGINE_FIELDS()
  public:
   bool isImageText = false;
   engine::Handle<engine::Text> text;

@@ -6,6 +6,16 @@
 
 namespace game {
 
+const engine::FieldTable& WindDP_Ctrl_Mul::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+      .Add("isImageText", &WindDP_Ctrl_Mul::isImageText)
+      .Add("windText", &WindDP_Ctrl_Mul::windText)
+      .Add("windImageText", &WindDP_Ctrl_Mul::windImageText)
+      .Add("windArrow", &WindDP_Ctrl_Mul::windArrow)
+      .Add("numSprite", &WindDP_Ctrl_Mul::numSprite);
+  return table;
+}
+
 void WindDP_Ctrl_Mul::SetWindState(engine::Quaternion rotation, float windForce) {
   if (windArrow) windArrow->setLocalRotation(rotation);
   if (!isImageText) {

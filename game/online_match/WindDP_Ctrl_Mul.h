@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
@@ -19,6 +20,7 @@ struct Sprite;
 namespace game {
 
 class WindDP_Ctrl_Mul : public engine::Component {
+  ENGINE_FIELDS()
  public:
   bool isImageText = false;
   engine::Handle<engine::Text> windText;

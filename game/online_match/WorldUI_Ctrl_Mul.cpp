@@ -20,6 +20,37 @@
 
 namespace game {
 
+const engine::FieldTable& WorldUI_Ctrl_Mul::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+      .Add("pv", &WorldUI_Ctrl_Mul::pv)
+      .Add("anim", &WorldUI_Ctrl_Mul::anim)
+      .Add("anim_turn", &WorldUI_Ctrl_Mul::anim_turn)
+      .Add("start_UI", &WorldUI_Ctrl_Mul::start_UI)
+      .Add("turn_UI", &WorldUI_Ctrl_Mul::turn_UI)
+      .Add("Image_Player", &WorldUI_Ctrl_Mul::Image_Player)
+      .Add("turnArrowUI", &WorldUI_Ctrl_Mul::turnArrowUI)
+      .Add("turnArrow", &WorldUI_Ctrl_Mul::turnArrow)
+      .Add("text_WLD", &WorldUI_Ctrl_Mul::text_WLD)
+      .Add("text_Player", &WorldUI_Ctrl_Mul::text_Player)
+      .Add("player1_Score", &WorldUI_Ctrl_Mul::player1_Score)
+      .Add("player2_Score", &WorldUI_Ctrl_Mul::player2_Score)
+      .Add("player1_SetScore", &WorldUI_Ctrl_Mul::player1_SetScore)
+      .Add("player2_SetScore", &WorldUI_Ctrl_Mul::player2_SetScore)
+      .Add("player1_Name", &WorldUI_Ctrl_Mul::player1_Name)
+      .Add("player2_Name", &WorldUI_Ctrl_Mul::player2_Name)
+      .Add("player1_WinScore", &WorldUI_Ctrl_Mul::player1_WinScore)
+      .Add("player1_LoseScore", &WorldUI_Ctrl_Mul::player1_LoseScore)
+      .Add("player1_Rate", &WorldUI_Ctrl_Mul::player1_Rate)
+      .Add("player2_WinScore", &WorldUI_Ctrl_Mul::player2_WinScore)
+      .Add("player2_LoseScore", &WorldUI_Ctrl_Mul::player2_LoseScore)
+      .Add("player2_Rate", &WorldUI_Ctrl_Mul::player2_Rate)
+      .Add("OffObject", &WorldUI_Ctrl_Mul::OffObject)
+      .Add("OnObject", &WorldUI_Ctrl_Mul::OnObject)
+      .Add("ExitButton", &WorldUI_Ctrl_Mul::ExitButton)
+      .Add("text_Local", &WorldUI_Ctrl_Mul::text_Local);
+  return table;
+}
+
 namespace {
 constexpr engine::Color kCyan{0, 1, 1};
 constexpr engine::Color kRed{1, 0, 0};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/net/NetworkView.h"
@@ -25,6 +26,7 @@ class GameManager_Mul;
 
 class WorldUI_Ctrl_Mul : public Singleton<WorldUI_Ctrl_Mul> {
   ENGINE_METHODS()
+  ENGINE_FIELDS()
  public:
   static constexpr size_t kNameLabels = 5;
 

@@ -27,8 +27,9 @@ TEST_F(OnlineMatch, RingsIncludeTheirOuterRadiusAndAHitOutsideRingOneKeepsItsTru
   master.Run([&] {
     Target_Ctrl_Mul& target = *master.gm().target_Ctrl[0];
     const engine::Vector3 centre = target.transform().position();
+    // Along the face's x axis, where the rings' edge markers lie, so an edge is met exactly.
     for (Case c : {Case{0, 10}, Case{0.061f, 10}, Case{0.0611f, 9}, Case{0.305f, 6}, Case{0.61f, 1}, Case{0.62f, 0}}) {
-      target.HitTarget(true, centre + engine::Vector3{0, c.distance, 0}, false);
+      target.HitTarget(true, centre + engine::Vector3{c.distance, 0, 0}, false);
       EXPECT_EQ(target.score, c.ring) << c.distance;
       EXPECT_NEAR(target.goDistance, c.distance, 1e-6f);
     }

@@ -277,8 +277,9 @@ namespace {
 
 // Player 2's headset binds both avatars once both rigs exist; the buffered calls bind them on
 // both headsets: each rig's archer plays its avatar's animator and the rig's hands are held at
-// the avatar's focus points.
+// the avatar's focus points, from the frame after the body solver first poses the heads they hang on.
 TEST_F(OnlineMatch, BothAvatarsAreBoundToTheirRigsOnBothHeadsets) {
+  Step(1);
   for (OnlineHeadset* h : both) {
     h->Run([&] {
       GameManager_Mul& gm = h->gm();

@@ -83,7 +83,7 @@ struct OnlineMatch : ::testing::Test {
     for (OnlineHeadset* h : both)
       h->Run([&] {
         engine::World& w = h->world;
-        const engine::Vector3 from = layout::kBowPositions[p];
+        const engine::Vector3 from = layout::BowPosition(w, p);
         engine::GameObject* arrow =
             w.Instantiate(p == 0 ? "Prefab/Arrow_Mul" : "Prefab/Arrow_Mul2", from, engine::Quaternion::identity());
         WindManager& wind = WindManager::GetInstance();
@@ -93,7 +93,9 @@ struct OnlineMatch : ::testing::Test {
             {wind.windSin * wind.windForce, wind.windCos * wind.windForce}, aim);
       });
   }
-  engine::Vector3 OnTarget(size_t p, float up) { return layout::kTargetCentres[p] + engine::Vector3{0, up, -0.05f}; }
+  engine::Vector3 OnTarget(size_t p, float up) {
+    return layout::TargetCentre(master.world, p) + engine::Vector3{0, up, -0.05f};
+  }
   int VisibleQuiverArrows(OnlineHeadset& h, size_t p) {
     int n = 0;
     engine::GameObject& avatar = p == 0 ? *h.gm().Player01Avatar : *h.gm().Player02Avatar;

@@ -27,6 +27,7 @@ TEST_F(OnlineMatch, AFullDrawLaunchesTheSameArrowOnBothHeadsetsAndItScoresOnce) 
   StepUntil([&] { return ArcherOf(P1).isOnceTwinkle; }, 3);
   EXPECT_FALSE(master.ui().isOpenTurnUI) << "the first draw closes the turn panel";
   EXPECT_FALSE(other.ui().isOpenTurnUI);
+  master.AimBows();
   master.input().Release();
   Step(2);
   Arrow_Ctrl_Mul* mine = FlyingArrow(master, "Arrow_Mul(Clone)");
@@ -88,6 +89,7 @@ TEST_F(OnlineMatch, AWholeSetShotThroughTheTriggersEndsTheSameOnBothHeadsets) {
     const int before = Resolved(master);
     h.input().Press();
     StepUntil([&] { return h.gm().player_Ctrl->isOnceTwinkle; }, 3);
+    h.AimBows();
     h.input().Release();
     StepUntil([&] { return Resolved(master) != before && Resolved(other) == Resolved(master); }, 5);
   }
