@@ -9,6 +9,14 @@
 
 namespace engine {
 
+const FieldTable& NetworkView::Fields() {
+  static const FieldTable table = FieldTable(InheritedFields())
+                                      .Add("viewID", &NetworkView::viewID)
+                                      .Add("ownerActorNumber", &NetworkView::ownerActorNumber)
+                                      .Add("observed", &NetworkView::observed);
+  return table;
+}
+
 bool NetworkView::isSceneView() const { return viewID > 0 && viewID < room::kViewsPerActor; }
 
 bool NetworkView::isMine() const {

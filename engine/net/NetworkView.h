@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Value.h"
@@ -21,6 +22,8 @@ using RpcTarget = room::Target;
 enum class ViewSynchronization { Off, Unreliable, UnreliableOnChange };
 
 class NetworkView final : public Component {
+  ENGINE_FIELDS()
+
  public:
   int viewID = 0;
   int ownerActorNumber = 0;  // 0: the room's own

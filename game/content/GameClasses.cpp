@@ -36,7 +36,19 @@
 #include "game/match/TimeCountCtrl.h"
 #include "game/match/WindDisplayCtrl.h"
 #include "game/match/WorldUICtrl2.h"
+#include "game/persistence/DbData.h"
+#include "game/persistence/LeaderBoardCtrl.h"
+#include "game/persistence/UpdateCtrl.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AdvertisementCtrl.h"
+#include "game/services/BannerAdCtrl.h"
+#include "game/services/Callback_LeaderBoard.h"
 #include "game/services/CsFlagWave.h"
+#include "game/services/GameServicesManager.h"
+#include "game/services/LobbyRoomManager.h"
+#include "game/services/NetworkRoomManager.h"
+#include "game/services/OrvekMiravoGameService.h"
+#include "game/services/ScreenAdCtrl.h"
 
 namespace game::content {
 
@@ -80,6 +92,20 @@ void AddGameClasses(engine::World& world) {
   classes.Add<SpectatorCtrl>("SpectatorCtrl");
   classes.Add<SpectatorSoundCtrl>("SpectatorSoundCtrl");
   classes.Add<TitleCtrl>("TitleCtrl");
+
+  classes.Add<engine::NetworkView>("NetworkView");
+  classes.Add<AdsManager>("AdsManager");
+  classes.Add<AdvertisementCtrl>("AdvertisementCtrl");
+  classes.Add<BannerAdCtrl>("BannerAdCtrl");
+  classes.Add<Callback_LeaderBoard>("Callback_LeaderBoard");
+  classes.Add<DbData>("DbData");
+  classes.Add<GameServicesManager>("GameServicesManager");
+  classes.Add<LeaderBoardCtrl>("LeaderBoardCtrl");
+  classes.Add<LobbyRoomManager>("LobbyRoomManager");
+  classes.Add<NetworkRoomManager>("NetworkRoomManager");
+  classes.Add<OrvekMiravoGameService>("OrvekMiravoGameService");
+  classes.Add<ScreenAdCtrl>("ScreenAdCtrl");
+  classes.Add<UpdateCtrl>("UpdateCtrl");
 }
 
 }  // namespace game::content
