@@ -51,7 +51,10 @@ const engine::FieldTable& LeaderBoardCtrl::Fields() {
 
 const engine::MethodTable& LeaderBoardCtrl::Methods() {
   static const engine::MethodTable table =
-      engine::MethodTable(InheritedMethods()).Add("DelayViewButton", &LeaderBoardCtrl::DelayViewButton);
+      engine::MethodTable(InheritedMethods())
+          .Add("DelayViewButton", &LeaderBoardCtrl::DelayViewButton)
+          .Add("Click_Login", &LeaderBoardCtrl::Click_Login)
+          .Add("Close", &LeaderBoardCtrl::Close);
   return table;
 }
 
