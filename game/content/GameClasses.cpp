@@ -21,7 +21,6 @@
 #include "game/frontend/SettingUICtrl.h"
 #include "game/frontend/SoundManager_Lobby.h"
 #include "game/frontend/SplashCtrl.h"
-#include "game/frontend/TitleCtrl.h"
 #include "game/match/ArrowCtrl.h"
 #include "game/match/CPU_Ctrl.h"
 #include "game/match/GameManager.h"
@@ -91,7 +90,6 @@ void AddGameClasses(engine::World& world) {
   classes.Add<SoundManager_Lobby>("SoundManager_Lobby");
   classes.Add<SpectatorCtrl>("SpectatorCtrl");
   classes.Add<SpectatorSoundCtrl>("SpectatorSoundCtrl");
-  classes.Add<TitleCtrl>("TitleCtrl");
 
   classes.Add<engine::NetworkView>("NetworkView");
   classes.Add<AdsManager>("AdsManager");
