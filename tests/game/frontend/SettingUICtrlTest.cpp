@@ -38,7 +38,7 @@ struct SettingsPanel : ::testing::Test, testing::LobbyWorld {
     Step();
   }
   void OpenPanel() {
-    Click("LobbyMainUIManager/Button_Setting");
+    Click("LobbyMainUIManager/Panel_Start/Button_Setting");
     StepSeconds(0.5f);
   }
   float Level(const char* parameter) {
@@ -88,6 +88,8 @@ TEST_F(SettingsPanel, CancelLeavesTheFileAndTheMusicLevelAsTheyWereAndReopeningS
   EXPECT_EQ(GameDataCtrl::instance()->ui_State, Depth::Depth0);
   EXPECT_EQ(panelTriggers().back(), "Close");
 
+  // The gear is back once the start menu is.
+  StepSeconds(0.5f);
   OpenPanel();
   EXPECT_FLOAT_EQ(slider(0).value(), 10);
   EXPECT_EQ(panel().changeData.volume_bgm, 10);
