@@ -40,6 +40,7 @@ void Install(engine::World& world, const std::filesystem::path& contentRoot) {
   scenes.Register("Loading", files.Scene("Loading"));
   scenes.Register("PlayGame", files.Scene("PlayGame"));
   scenes.Register("777777777", files.Scene("777777777"));
+  scenes.Register("PlayGameMul", files.Scene("PlayGameMul"));
 }
 
 }  // namespace game::content
