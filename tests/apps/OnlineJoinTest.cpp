@@ -1,5 +1,6 @@
 // Two archery processes with their own data folders meet through archery-room-server on loopback
-// and both enter the online range from the lobby's menu.
+// and both enter the online range, from the lobby's menu and from the lobby that carries the
+// self-contained session service.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -66,7 +67,8 @@ TEST_P(OnlineJoin, TwoProcessesMeetThroughTheRoomServerAndBothReachTheOnlineRang
 }
 
 INSTANTIATE_TEST_SUITE_P(Lobbies, OnlineJoin,
-                         ::testing::Values(Meeting{"Lobby", "Alice", "Bob"}),
+                         ::testing::Values(Meeting{"Lobby", "Alice", "Bob"},
+                                           Meeting{"LobbyService", "Player1", "Player2"}),
                          [](const ::testing::TestParamInfo<Meeting>& p) { return std::string(p.param.scene); });
 
 }  // namespace
