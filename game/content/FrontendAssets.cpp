@@ -32,13 +32,18 @@ std::shared_ptr<engine::AnimationClip> PanelScaleClip(std::string name, float fr
 }
 
 // Shut, the settings panel has no size at all, so nothing of it is seen or pointed at; the pages
-// are the panel's own to show, and a tab's change hides the page it leaves once it has played.
+// are the panel's own to show, and a tab's change hides the pages it leaves once it has played (the
+// control tab fires its own change, "State04", beside its page choice).
 std::shared_ptr<engine::AnimatorController> SettingPanelStates() {
   return TriggerStates("SettingUI", {{"Closed", PanelScaleClip("Closed", 0, 0)},
                                      {"Open", PanelScaleClip("Open", 0, 1)},
                                      {"Close", PanelScaleClip("Close", 1, 0)},
-                                     {"State02", ShowClip("State02", {{"Page_Audio", false, kChangeSeconds}})},
-                                     {"State03", ShowClip("State03", {{"Page_Video", false, kChangeSeconds}})}});
+                                     {"State02", ShowClip("State02", {{"Page_Audio", false, kChangeSeconds},
+                                                                      {"Page_Control", false, kChangeSeconds}})},
+                                     {"State03", ShowClip("State03", {{"Page_Video", false, kChangeSeconds},
+                                                                      {"Page_Control", false, kChangeSeconds}})},
+                                     {"State04", ShowClip("State04", {{"Page_Video", false, kChangeSeconds},
+                                                                      {"Page_Audio", false, kChangeSeconds}})}});
 }
 
 // One of the lobby's menu pages at a time; every menu trigger names the page it leads to, and while

@@ -117,9 +117,10 @@ void SettingUICtrl::SetVolume(int32_t volumeType) {
 
 void SettingUICtrl::SetControl(int32_t) {}
 
+// Every other page hidden, not only the second: a panel left on its control page opens again on
+// its first page alone.
 void SettingUICtrl::ShowFirstPage() {
-  ShowPage(0, true);
-  ShowPage(1, false);
+  for (int32_t i = 0; i < static_cast<int32_t>(groupGOs.size()); ++i) ShowPage(i, i == 0);
 }
 
 void SettingUICtrl::HideEveryPage() {

@@ -146,6 +146,25 @@ TEST_F(SettingsPanel, ChoosingThePageAlreadyShownDoesNothingAndAnotherPageAnimat
   EXPECT_EQ(sounds().size(), 2u);
 }
 
+// Once a tab's change has played, only its page is drawn, the control page's too; the panel opens
+// again on the video page alone.
+TEST_F(SettingsPanel, EachTabLeavesOnlyItsOwnPageOnceTheChangeHasPlayed) {
+  OpenPanel();
+  const char* pages[] = {"Page_Video", "Page_Audio", "Page_Control"};
+  auto onlyShown = [&](const char* page) {
+    for (const char* each : pages) EXPECT_EQ(PageShown(each), std::string(each) == page) << each << " with " << page;
+  };
+  for (const char* tab : {"Tab_Control", "Tab_Audio", "Tab_Control", "Tab_Video", "Tab_Control"}) {
+    Click((std::string("SettingUI/Tabs/") + tab).c_str());
+    StepSeconds(0.5f);
+    onlyShown(std::string(tab) == "Tab_Video" ? "Page_Video" : std::string(tab) == "Tab_Audio" ? "Page_Audio" : "Page_Control");
+  }
+  Click("SettingUI/Button_Cancel");
+  StepSeconds(0.5f);
+  OpenPanel();
+  onlyShown("Page_Video");
+}
+
 TEST_F(SettingsPanel, EditsOnlyTheWorkingCopyAndCutsFractionsTowardsZero) {
   OpenPanel();
   At<engine::Toggle>("SettingUI/Page_Video/Toggle_Low").Click();
