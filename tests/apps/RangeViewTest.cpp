@@ -21,6 +21,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/Player_Ctrl.h"
 #include "game/match/WorldUICtrl2.h"
+#include "tests/apps/DesktopWindowDriver.h"
 #include "tests/engine/render/XvfbDisplay.h"
 
 namespace {
@@ -28,88 +29,14 @@ namespace {
 using engine::Vector2;
 using engine::Vector3;
 
-struct Pixel {
-  int r, g, b;
-};
-
-class Range {
- public:
-  explicit Range(engine::SystemLanguage language = engine::SystemLanguage::English) : world("range") {
-    world.Service<engine::Device>().SetSystemLanguage(language);
-    game::content::Install(world);
-    world.scenes().LoadScene("PlayGame");
-    std::string error;
-    app::DesktopSession::Options options;
-    options.visible = false;
-    options.sound = false;
-    session = app::DesktopSession::Open(world, options, &error);
-    if (!session) ADD_FAILURE() << error;
-  }
-  void Run(float seconds) {
-    for (float t = 0; t < seconds; t += kFrame) session->Frame(kFrame, false);
-  }
-  void Draw() {
-    session->Draw();
-    pixels = session->Pixels();
-  }
-  // Points off the picture read as its nearest edge.
-  Pixel At(Vector2 p) const {
-    int x = std::clamp(static_cast<int>(p.x), 0, session->width() - 1);
-    int y = session->height() - 1 - std::clamp(static_cast<int>(p.y), 0, session->height() - 1);
-    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(session->width()) + static_cast<size_t>(x)) * 4;
-    return {pixels[i], pixels[i + 1], pixels[i + 2]};
-  }
-
-  static constexpr float kFrame = 0.02f;
-  engine::World world;
-  engine::World::Scope scope{world};
-  std::unique_ptr<app::DesktopSession> session;
-  std::vector<uint8_t> pixels;
-};
-
-// The window's own events, as GLFW hands them over: the pointer counted from the top-left corner.
-void MoveMouse(Range& range, Vector2 fromBottomLeft) {
-  range.session->window().OnCursor(fromBottomLeft.x, static_cast<double>(range.session->height()) - fromBottomLeft.y);
-}
-
-void Button(Range& range, bool down) { range.session->window().OnMouseButton(0 /* GLFW_MOUSE_BUTTON_LEFT */, down); }
-
-// The board stands above the shooting line: look up at it, dragging with the right button.
-void LookUp(Range& range, float pixels) {
-  Vector2 middle{static_cast<float>(range.session->width()) / 2, static_cast<float>(range.session->height()) / 2};
-  MoveMouse(range, middle);
-  range.Run(0.04f);
-  range.session->window().OnMouseButton(1 /* GLFW_MOUSE_BUTTON_RIGHT */, true);
-  range.Run(0.04f);
-  MoveMouse(range, middle + Vector2{0, pixels});
-  range.Run(0.04f);
-  range.session->window().OnMouseButton(1, false);
-  MoveMouse(range, middle);
-  range.Run(0.04f);
-  range.Draw();
-}
-
-Vector2 OnScreen(Range& range, const engine::Transform& t) {
-  auto p = range.session->renderer().camera().WorldToScreen(t.position());
-  EXPECT_TRUE(p.has_value());
-  return p.value_or(Vector2{});
-}
-
-// A point of the widget's box where the pointer lands on the widget's own control, as a person
-// clicks the part of a button that no other panel covers.
-std::optional<Vector2> VisiblePartOf(Range& range, const engine::Image& image) {
-  auto quad = engine::WidgetPlacement::Place(image);
-  if (!quad) return std::nullopt;
-  const engine::ViewCamera& camera = range.session->renderer().camera();
-  const engine::Selectable* control = image.GetComponentInParent<engine::Selectable>();
-  for (float u = 0.1f; u < 1; u += 0.2f)
-    for (float v = 0.1f; v < 1; v += 0.2f) {
-      Vector3 bottom = Vector3::Lerp(quad->corners[0], quad->corners[1], u), top = Vector3::Lerp(quad->corners[3], quad->corners[2], u);
-      auto p = camera.WorldToScreen(Vector3::Lerp(bottom, top, v));
-      if (p && engine::UiPointer::ControlUnder(range.world, camera, *p) == control) return p;
-    }
-  return std::nullopt;
-}
+using Range = apps::test::DesktopWindowDriver;
+using apps::test::Button;
+using apps::test::LookUp;
+using apps::test::MoveMouse;
+using apps::test::OnScreen;
+using apps::test::Pixel;
+using apps::test::RunUntil;
+using apps::test::VisiblePartOf;
 
 bool Gold(Pixel p) { return p.r > 150 && p.g > 120 && p.b < 90 && p.r - p.b > 100; }
 
@@ -201,11 +128,6 @@ void PressStart(Range& range, bool withinOneFrame = false) {
   ASSERT_TRUE(board->isSetStart) << "the click on Start did not reach the board";
 }
 
-template <class F>
-bool RunUntil(Range& range, float seconds, F&& done) {
-  for (float waited = 0; !done() && waited < seconds; waited += 0.1f) range.Run(0.1f);
-  return done();
-}
 
 // Once the scope has locked, small mouse moves turn the sight: watch the cross and nudge the
 // mouse until it sits on the centre, leaning into the wind as an archer does, and let the sight
