@@ -165,6 +165,29 @@ TEST_F(SettingsPanel, EachTabLeavesOnlyItsOwnPageOnceTheChangeHasPlayed) {
   onlyShown("Page_Video");
 }
 
+// The control page's buttons change nothing, so their marks show what the file holds.
+TEST_F(SettingsPanel, TheControlPageMarksTheStoredHandAndHapticChoices) {
+  struct Case {
+    bool rightHanded, haptic;
+  };
+  for (Case c : {Case{true, true}, Case{false, false}}) {
+    SettingInfo stored = SettingDataCtrl::instance().GetSettingData();
+    stored.isRightHanded = c.rightHanded;
+    stored.isHaptic = c.haptic;
+    SettingDataCtrl::instance().SetSettingData(stored);
+    OpenPanel();
+    auto marked = [&](const char* button) {
+      return Find(std::string("SettingUI/Page_Control/") + button + "/Mark").gameObject().activeSelf();
+    };
+    EXPECT_EQ(marked("Button_Left"), !c.rightHanded);
+    EXPECT_EQ(marked("Button_Right"), c.rightHanded);
+    EXPECT_EQ(marked("Button_On"), c.haptic);
+    EXPECT_EQ(marked("Button_Off"), !c.haptic);
+    Click("SettingUI/Button_Cancel");
+    StepSeconds(0.5f);
+  }
+}
+
 TEST_F(SettingsPanel, EditsOnlyTheWorkingCopyAndCutsFractionsTowardsZero) {
   OpenPanel();
   At<engine::Toggle>("SettingUI/Page_Video/Toggle_Low").Click();
