@@ -130,7 +130,13 @@ TEST(LobbyView, DISABLED_WritesTheReadmeScreenshots) {
   ASSERT_TRUE(Click(*w, "Panel_Server/Button_Cancel"));
   ASSERT_TRUE(Click(*w, "Panel_GameMode/Button_Back"));
   ASSERT_TRUE(Click(*w, "Panel_Start/Button_Setting"));
+  // The panel opens 0.4 s after the click and grows for a quarter second.
+  w->Run(0.5f);
   shoot("lobby-settings.png");
+  engine::GameObject* controlTab = w->world.Find("SettingUI/Tabs/Tab_Control/Image");
+  ASSERT_NE(controlTab, nullptr);
+  ASSERT_TRUE(ClickOn(*w, *controlTab));
+  shoot("lobby-settings-control.png");
 }
 
 }  // namespace
