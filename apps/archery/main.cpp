@@ -8,6 +8,7 @@
 
 #include "apps/archery/DesktopSession.h"
 #include "apps/archery/GameLoop.h"
+#include "apps/archery/OnlineJoin.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFiles.h"
 #include "engine/core/World.h"
@@ -135,6 +136,11 @@ int main(int argc, char** argv) {
   cli.add_option("--sheet", sheetFile, "Also write the autoplay score sheet to this file as JSON");
   bool checkScenes = false;
   std::string contentRoot;
+  bool onlineJoin = false;
+  cli.add_flag("--online-join", onlineJoin,
+               "From the lobby scene named by --scene: recentre, enter online play, wait for a second player and "
+               "exit 0 a few frames into \"PlayGameMul\", printing both names; 1 after 60 s of play without it. "
+               "The room server is the build setting multiplayer.address");
   cli.add_flag("--check-scenes", checkScenes,
                "Load every scene and template file, print every fault found in them and exit (status 1 on any)");
   cli.add_option("--content", contentRoot, "Read scene and template files from this folder's scenes/ instead of the game's own")
@@ -187,6 +193,7 @@ int main(int argc, char** argv) {
   } else {
     world.scenes().LoadScene(scene);
   }
+  if (onlineJoin) return app::OnlineJoin(world, {}).Run();
   if (!screenshot.empty()) {
     view.visible = false;
     view.sound = false;

@@ -6,6 +6,11 @@
 
 namespace engine {
 
+const MethodTable& Animator::Methods() {
+  static const MethodTable table = MethodTable(InheritedMethods()).Add("SetTrigger", &Animator::FireTrigger);
+  return table;
+}
+
 const FieldTable& Animator::Fields() {
   static const FieldTable table =
       FieldTable(InheritedFields())

@@ -30,6 +30,7 @@ struct AnimatorStateInfo {
 
 class Animator final : public Component {
   ENGINE_FIELDS()
+  ENGINE_METHODS()
  public:
   const std::shared_ptr<AnimatorController>& runtimeAnimatorController() const { return controller_; }
   // Starts over in the controller's default state; parameters set so far are kept.
@@ -42,6 +43,8 @@ class Animator final : public Component {
   // A trigger stays set until a transition uses it or it is reset, so one set while the state
   // that listens for it is not yet current still counts when it becomes current.
   void SetTrigger(std::string_view name);
+  // A widget's call by name fires a trigger the same way.
+  void FireTrigger(std::string name) { SetTrigger(name); }
   void ResetTrigger(std::string_view name);
   bool IsTriggerSet(std::string_view name) const { return triggers_.find(name) != triggers_.end(); }
   // Every SetTrigger so far, in order, for tests and the replay log.

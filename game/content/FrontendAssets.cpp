@@ -1,6 +1,8 @@
 #include "game/content/FrontendAssets.h"
 
+#include <array>
 #include <memory>
+#include <string_view>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
@@ -30,19 +32,52 @@ std::shared_ptr<engine::AnimationClip> PanelScaleClip(std::string name, float fr
 }
 
 // Shut, the settings panel has no size at all, so nothing of it is seen or pointed at; the pages
-// are the panel's own to show, and a tab's change hides the page it leaves once it has played.
+// are the panel's own to show, and a tab's change hides the pages it leaves once it has played (the
+// control tab fires its own change, "State04", beside its page choice).
 std::shared_ptr<engine::AnimatorController> SettingPanelStates() {
   return TriggerStates("SettingUI", {{"Closed", PanelScaleClip("Closed", 0, 0)},
                                      {"Open", PanelScaleClip("Open", 0, 1)},
                                      {"Close", PanelScaleClip("Close", 1, 0)},
-                                     {"State02", ShowClip("State02", {{"Page_Audio", false, kChangeSeconds}})},
-                                     {"State03", ShowClip("State03", {{"Page_Video", false, kChangeSeconds}})}});
+                                     {"State02", ShowClip("State02", {{"Page_Audio", false, kChangeSeconds},
+                                                                      {"Page_Control", false, kChangeSeconds}})},
+                                     {"State03", ShowClip("State03", {{"Page_Video", false, kChangeSeconds},
+                                                                      {"Page_Control", false, kChangeSeconds}})},
+                                     {"State04", ShowClip("State04", {{"Page_Video", false, kChangeSeconds},
+                                                                      {"Page_Audio", false, kChangeSeconds}})}});
+}
+
+// One of the lobby's menu pages at a time; every menu trigger names the page it leads to, and while
+// the settings panel is open the menu shows none.
+TriggerState LobbyPage(const char* state, std::string_view page) {
+  static constexpr std::array<const char*, 6> kPages{"Panel_Start", "Panel_GameMode", "Panel_Stage",
+                                                     "Panel_Multi", "Panel_Friend",   "Panel_Server"};
+  auto clip = engine::AnimationClip::Create(state, 0);
+  for (const char* each : kPages)
+    clip->AddCurve(each, engine::AnimatedProperty::Active, engine::AnimationCurve::Constant(each == page ? 1.0f : 0.0f));
+  return {state, clip};
+}
+
+std::shared_ptr<engine::AnimatorController> LobbyMenuStates() {
+  return TriggerStates("LobbyMenu", {LobbyPage("Start", "Panel_Start"),
+                                     LobbyPage("ReturnStart", "Panel_Start"),
+                                     LobbyPage("SettingClose", "Panel_Start"),
+                                     LobbyPage("SettingOpen", ""),
+                                     LobbyPage("GameModeSelect", "Panel_GameMode"),
+                                     LobbyPage("ReturnSingle", "Panel_GameMode"),
+                                     LobbyPage("ReturnMulti", "Panel_GameMode"),
+                                     LobbyPage("ReturnFriendMulti", "Panel_GameMode"),
+                                     LobbyPage("ServerClose", "Panel_GameMode"),
+                                     LobbyPage("ClassSelect", "Panel_Stage"),
+                                     LobbyPage("MultiSelect", "Panel_Multi"),
+                                     LobbyPage("FriendMultiSelect", "Panel_Multi"),
+                                     LobbyPage("FriendOpen", "Panel_Friend"),
+                                     LobbyPage("ServerOpen", "Panel_Server")});
 }
 
 // The lobby's menu animator, its settings panel's, the bow rack's padlock and the button sounds
 // (short made-up clips: only their lengths matter until a sound device is attached).
 void AddLobbyAssets(engine::Resources& resources) {
-  resources.Add("Animators/LobbyMenu", TriggerStates("LobbyMenu", {"Start", "SettingOpen", "SettingClose"}));
+  resources.Add("Animators/LobbyMenu", LobbyMenuStates());
   resources.Add("Animators/SettingUI", SettingPanelStates());
   resources.Add("Images/Padlock", PadlockSprite("Padlock"));
   resources.Add("Sounds/Lobby/Focus", engine::AudioClip::Create("Focus", 0.1f));

@@ -23,7 +23,6 @@
 #include "game/frontend/SettingUICtrl.h"
 #include "game/frontend/SoundManager_Lobby.h"
 #include "game/frontend/SplashCtrl.h"
-#include "game/frontend/TitleCtrl.h"
 #include "game/match/ArrowCtrl.h"
 #include "game/match/CPU_Ctrl.h"
 #include "game/match/GameManager.h"
@@ -50,7 +49,19 @@
 #include "game/online_match/Time_Ctrl_Mul.h"
 #include "game/online_match/WindDP_Ctrl_Mul.h"
 #include "game/online_match/WorldUI_Ctrl_Mul.h"
+#include "game/persistence/DbData.h"
+#include "game/persistence/LeaderBoardCtrl.h"
+#include "game/persistence/UpdateCtrl.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AdvertisementCtrl.h"
+#include "game/services/BannerAdCtrl.h"
+#include "game/services/Callback_LeaderBoard.h"
 #include "game/services/CsFlagWave.h"
+#include "game/services/GameServicesManager.h"
+#include "game/services/LobbyRoomManager.h"
+#include "game/services/NetworkRoomManager.h"
+#include "game/services/OrvekMiravoGameService.h"
+#include "game/services/ScreenAdCtrl.h"
 
 namespace game::content {
 
@@ -94,7 +105,6 @@ void AddGameClasses(engine::World& world) {
   classes.Add<SoundManager_Lobby>("SoundManager_Lobby");
   classes.Add<SpectatorCtrl>("SpectatorCtrl");
   classes.Add<SpectatorSoundCtrl>("SpectatorSoundCtrl");
-  classes.Add<TitleCtrl>("TitleCtrl");
   classes.Add<engine::NetworkView>("NetworkView");
   classes.Add<WindManager>("WindManager");
   classes.Add<Arrow_Ctrl_Mul>("Arrow_Ctrl_Mul");
@@ -108,6 +118,18 @@ void AddGameClasses(engine::World& world) {
   classes.Add<Time_Ctrl_Mul>("Time_Ctrl_Mul");
   classes.Add<WindDP_Ctrl_Mul>("WindDP_Ctrl_Mul");
   classes.Add<WorldUI_Ctrl_Mul>("WorldUI_Ctrl_Mul");
+  classes.Add<AdsManager>("AdsManager");
+  classes.Add<AdvertisementCtrl>("AdvertisementCtrl");
+  classes.Add<BannerAdCtrl>("BannerAdCtrl");
+  classes.Add<Callback_LeaderBoard>("Callback_LeaderBoard");
+  classes.Add<DbData>("DbData");
+  classes.Add<GameServicesManager>("GameServicesManager");
+  classes.Add<LeaderBoardCtrl>("LeaderBoardCtrl");
+  classes.Add<LobbyRoomManager>("LobbyRoomManager");
+  classes.Add<NetworkRoomManager>("NetworkRoomManager");
+  classes.Add<OrvekMiravoGameService>("OrvekMiravoGameService");
+  classes.Add<ScreenAdCtrl>("ScreenAdCtrl");
+  classes.Add<UpdateCtrl>("UpdateCtrl");
 }
 
 }  // namespace game::content

@@ -28,7 +28,24 @@ namespace game {
 const engine::FieldTable& LobbyMainUIManager::Fields() {
   static const engine::FieldTable table = engine::FieldTable(InheritedFields())
                                               .Add("anim", &LobbyMainUIManager::anim)
-                                              .Add("isMulti", &LobbyMainUIManager::isMulti);
+                                              .Add("ob_FriendPW", &LobbyMainUIManager::ob_FriendPW)
+                                              .Add("ob_Pointers", &LobbyMainUIManager::ob_Pointers)
+                                              .Add("ob_FullInfo", &LobbyMainUIManager::ob_FullInfo)
+                                              .Add("text_Password", &LobbyMainUIManager::text_Password)
+                                              .Add("text_PasswardTitle", &LobbyMainUIManager::text_PasswardTitle)
+                                              .Add("text_Region", &LobbyMainUIManager::text_Region)
+                                              .Add("text_Local", &LobbyMainUIManager::text_Local)
+                                              .Add("text_Nickname", &LobbyMainUIManager::text_Nickname)
+                                              .Add("text_Version", &LobbyMainUIManager::text_Version)
+                                              .Add("isMulti", &LobbyMainUIManager::isMulti)
+                                              .Add("button_Region", &LobbyMainUIManager::button_Region)
+                                              .Add("button_Level", &LobbyMainUIManager::button_Level)
+                                              .Add("image_My", &LobbyMainUIManager::image_My)
+                                              .Add("image_You", &LobbyMainUIManager::image_You)
+                                              .Add("isLevelClear", &LobbyMainUIManager::isLevelClear)
+                                              .Add("text_Connect", &LobbyMainUIManager::text_Connect)
+                                              .Add("HeadCamera", &LobbyMainUIManager::HeadCamera)
+                                              .Add("pv", &LobbyMainUIManager::pv);
   return table;
 }
 

@@ -40,7 +40,9 @@ void LocalizingManager::MatchingLocalizing(const std::vector<engine::Handle<engi
   const int row = RowOf(gameLanguage);
   if (row < 0) return;
   const std::vector<std::string>& captions = str[static_cast<size_t>(row)];
-  for (size_t i = 0; i < text.size(); ++i) text[i]->setText(captions.at(i));
+  // A panel may leave a repeated caption without a label of its own.
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i]) text[i]->setText(captions.at(i));
 }
 
 }  // namespace game

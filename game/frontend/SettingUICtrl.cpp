@@ -15,6 +15,7 @@ const engine::FieldTable& SettingUICtrl::Fields() {
                                               .Add("anim", &SettingUICtrl::anim)
                                               .Add("groupGOs", &SettingUICtrl::groupGOs)
                                               .Add("state", &SettingUICtrl::state)
+                                              .Add("mark_Control", &SettingUICtrl::mark_Control)
                                               .Add("toggle_quality", &SettingUICtrl::toggle_quality)
                                               .Add("toggle_volume", &SettingUICtrl::toggle_volume)
                                               .Add("sliders", &SettingUICtrl::sliders)
@@ -77,6 +78,9 @@ void SettingUICtrl::FillFromSettings() {
     if (toggle_volume[c]) toggle_volume[c]->setIsOn(stored.*kChannels[c].on);
     if (sliders[c]) sliders[c]->setValue(static_cast<float>(stored.*kChannels[c].volume));
   }
+  const std::array<bool, 4> chosen{!stored.isRightHanded, stored.isRightHanded, stored.isHaptic, !stored.isHaptic};
+  for (size_t i = 0; i < mark_Control.size(); ++i)
+    if (mark_Control[i]) mark_Control[i]->SetActive(chosen[i]);
 }
 
 void SettingUICtrl::SetUIState(int32_t set_state) {
@@ -117,9 +121,10 @@ void SettingUICtrl::SetVolume(int32_t volumeType) {
 
 void SettingUICtrl::SetControl(int32_t) {}
 
+// Every other page hidden, not only the second: a panel left on its control page opens again on
+// its first page alone.
 void SettingUICtrl::ShowFirstPage() {
-  ShowPage(0, true);
-  ShowPage(1, false);
+  for (int32_t i = 0; i < static_cast<int32_t>(groupGOs.size()); ++i) ShowPage(i, i == 0);
 }
 
 void SettingUICtrl::HideEveryPage() {

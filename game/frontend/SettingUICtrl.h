@@ -34,6 +34,8 @@ class SettingUICtrl : public engine::Component {
   std::vector<engine::Handle<engine::Toggle>> toggle_quality;  // low, medium, high
   std::array<engine::Handle<engine::Toggle>, 3> toggle_volume;  // music, voice, effects
   std::array<engine::Handle<engine::Slider>, 3> sliders;       // music, voice, effects, 0 to 10
+  // The control page's marks of the stored choices: left, right, on, off.
+  std::array<engine::Handle<engine::GameObject>, 4> mark_Control;
   SettingInfo changeData;
   bool isOpen = false;
 

@@ -4,6 +4,13 @@
 
 namespace game {
 
+const engine::FieldTable& DbData::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("MeText", &DbData::MeText)
+                                              .Add("OtherText", &DbData::OtherText);
+  return table;
+}
+
 void DbData::Call_DownloadData(std::string _name, bool _me) {
   StartCoroutine(RecordTest::Instance().Download(
       std::move(_name), Callback(_me ? &DbData::DownDataFuncMe : &DbData::DownDataFuncOther)));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Graphic.h"
 #include "game/frontend/Singleton.h"
@@ -12,6 +13,7 @@
 namespace game {
 
 class DbData : public Singleton<DbData> {
+  ENGINE_FIELDS(Singleton<DbData>)
  public:
   engine::Handle<engine::Text> MeText;
   engine::Handle<engine::Text> OtherText;

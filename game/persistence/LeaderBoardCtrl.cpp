@@ -33,9 +33,28 @@ std::string TextAt(const nlohmann::json& object, const char* key) {
 
 }  // namespace
 
+const engine::FieldTable& LeaderBoardCtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("gameName", &LeaderBoardCtrl::gameName)
+                                              .Add("text_names", &LeaderBoardCtrl::text_names)
+                                              .Add("text_scores", &LeaderBoardCtrl::text_scores)
+                                              .Add("text_myRank", &LeaderBoardCtrl::text_myRank)
+                                              .Add("myRankUI", &LeaderBoardCtrl::myRankUI)
+                                              .Add("disconnectUI", &LeaderBoardCtrl::disconnectUI)
+                                              .Add("disconnect_text", &LeaderBoardCtrl::disconnect_text)
+                                              .Add("loginUI", &LeaderBoardCtrl::loginUI)
+                                              .Add("waitUI", &LeaderBoardCtrl::waitUI)
+                                              .Add("anim", &LeaderBoardCtrl::anim)
+                                              .Add("score", &LeaderBoardCtrl::score);
+  return table;
+}
+
 const engine::MethodTable& LeaderBoardCtrl::Methods() {
   static const engine::MethodTable table =
-      engine::MethodTable(InheritedMethods()).Add("DelayViewButton", &LeaderBoardCtrl::DelayViewButton);
+      engine::MethodTable(InheritedMethods())
+          .Add("DelayViewButton", &LeaderBoardCtrl::DelayViewButton)
+          .Add("Click_Login", &LeaderBoardCtrl::Click_Login)
+          .Add("Close", &LeaderBoardCtrl::Close);
   return table;
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/FieldTable.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +27,7 @@ namespace game {
 
 class LeaderBoardCtrl : public engine::Component {
   ENGINE_METHODS(engine::Component)
+  ENGINE_FIELDS()
 
  public:
   static constexpr int kRows = 11;  // the own row and the top ten

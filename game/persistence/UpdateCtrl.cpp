@@ -23,6 +23,18 @@ void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
 
 }  // namespace
 
+const engine::FieldTable& UpdateCtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("isLatest", &UpdateCtrl::isLatest)
+                                              .Add("isCompulsion", &UpdateCtrl::isCompulsion)
+                                              .Add("isLoadScene", &UpdateCtrl::isLoadScene)
+                                              .Add("pid", &UpdateCtrl::pid)
+                                              .Add("gameName", &UpdateCtrl::gameName)
+                                              .Add("activeGO", &UpdateCtrl::activeGO)
+                                              .Add("controllerGo", &UpdateCtrl::controllerGo);
+  return table;
+}
+
 const engine::MethodTable& UpdateCtrl::Methods() {
   static const engine::MethodTable table = engine::MethodTable()
                                                .Add("CheckVersion", &UpdateCtrl::CheckVersion)

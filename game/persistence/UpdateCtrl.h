@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -17,6 +18,7 @@ namespace game {
 
 class UpdateCtrl : public engine::Component {
   ENGINE_METHODS()
+  ENGINE_FIELDS()
  public:
   struct InstanceSlot : engine::ClassWideField<engine::Handle<UpdateCtrl>> {};
   static engine::Handle<UpdateCtrl>& instance() { return engine::ClassWide<InstanceSlot>(); }

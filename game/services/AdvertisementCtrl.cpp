@@ -20,6 +20,13 @@ engine::MediaPlayer* ScenePlayer(const engine::World& world, const engine::GameO
 
 }  // namespace
 
+const engine::FieldTable& AdvertisementCtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("isVideo", &AdvertisementCtrl::isVideo)
+                                              .Add("url", &AdvertisementCtrl::url);
+  return table;
+}
+
 void AdvertisementCtrl::Start() {
   if (isVideo)
     StartCoroutine("CorVideo", CorVideo());

@@ -5,12 +5,14 @@
 // own material; so does a video that has not started playing within 5 seconds.
 #include <string>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
 namespace game {
 
 class AdvertisementCtrl : public engine::Component {
+  ENGINE_FIELDS()
  public:
   static constexpr float kVideoStartLimit = 5.0f;
 

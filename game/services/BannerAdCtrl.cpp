@@ -1,8 +1,35 @@
 #include "game/services/BannerAdCtrl.h"
 
+#include <array>
+#include <utility>
+
 #include "engine/platform/BuildConfig.h"
 
+namespace engine {
+
+template <>
+struct EnumNames<AdPosition> {
+  static constexpr std::array<std::pair<AdPosition, const char*>, 7> values{{{AdPosition::Top, "Top"},
+                                                                            {AdPosition::Bottom, "Bottom"},
+                                                                            {AdPosition::TopLeft, "TopLeft"},
+                                                                            {AdPosition::TopRight, "TopRight"},
+                                                                            {AdPosition::BottomLeft, "BottomLeft"},
+                                                                            {AdPosition::BottomRight, "BottomRight"},
+                                                                            {AdPosition::Center, "Center"}}};
+};
+
+}  // namespace engine
+
 namespace game {
+
+const engine::FieldTable& BannerAdCtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("unitID", &BannerAdCtrl::unitID)
+                                              .Add("test_unitID", &BannerAdCtrl::test_unitID)
+                                              .Add("test_deviceID", &BannerAdCtrl::test_deviceID)
+                                              .Add("position", &BannerAdCtrl::position);
+  return table;
+}
 
 const engine::MethodTable& BannerAdCtrl::Methods() {
   static const engine::MethodTable table =

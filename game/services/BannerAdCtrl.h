@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/platform/AdNetwork.h"
 
@@ -12,6 +13,7 @@ namespace game {
 
 class BannerAdCtrl : public engine::Component {
   ENGINE_METHODS()
+  ENGINE_FIELDS()
  public:
   // Empty ones take the build settings' values when the component wakes.
   std::string unitID;

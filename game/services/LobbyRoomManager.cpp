@@ -8,6 +8,12 @@
 
 namespace game {
 
+const engine::FieldTable& LobbyRoomManager::Fields() {
+  static const engine::FieldTable table =
+      engine::FieldTable(InheritedFields()).Add("isExitUI", &LobbyRoomManager::isExitUI);
+  return table;
+}
+
 void LobbyRoomManager::Start() {
   isExitUI = false;
   world().time().setTimeScale(1);

@@ -6,6 +6,8 @@
 
 namespace game {
 
+const engine::FieldTable& NetworkRoomManager::Fields() { return SharedFields(); }
+
 const engine::MethodTable& NetworkRoomManager::Methods() {
   static const engine::MethodTable table =
       engine::MethodTable(&SharedMethods()).Add("OnLoadScene", &NetworkRoomManager::OnLoadScene);

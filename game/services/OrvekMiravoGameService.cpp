@@ -47,6 +47,16 @@ std::optional<int64_t> Tenths(const std::string& text) {
 
 }  // namespace
 
+const engine::FieldTable& OrvekMiravoGameService::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(&SharedFields())
+                                              .Add("text_Player1_WLR", &OrvekMiravoGameService::text_Player1_WLR)
+                                              .Add("text_Player2_WLR", &OrvekMiravoGameService::text_Player2_WLR)
+                                              .Add("image_My", &OrvekMiravoGameService::image_My)
+                                              .Add("image_You", &OrvekMiravoGameService::image_You)
+                                              .Add("isGuiEnd", &OrvekMiravoGameService::isGuiEnd);
+  return table;
+}
+
 const engine::MethodTable& OrvekMiravoGameService::Methods() {
   static const engine::MethodTable table = engine::MethodTable(&SharedMethods())
                                                .Add("OnLoadScene", &OrvekMiravoGameService::OnLoadScene)

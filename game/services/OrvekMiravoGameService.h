@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Routine.h"
 #include "game/services/RoomSession.h"
 
@@ -12,6 +13,7 @@ namespace game {
 
 class OrvekMiravoGameService : public RoomSession<OrvekMiravoGameService> {
   ENGINE_METHODS()
+  ENGINE_FIELDS()
  public:
   // A room is made this big and lowered to two by its first player.
   static constexpr int kFirstRoomSize = 10;

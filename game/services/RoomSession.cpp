@@ -1,5 +1,8 @@
 #include "game/services/RoomSession.h"
 
+#include <array>
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/net/NetworkSession.h"
 #include "engine/platform/BuildConfig.h"
@@ -8,6 +11,16 @@
 #include "game/persistence/DbData.h"
 #include "game/services/NetworkRoomManager.h"
 #include "game/services/OrvekMiravoGameService.h"
+
+namespace engine {
+
+template <>
+struct EnumNames<game::RoomType> {
+  static constexpr std::array<std::pair<game::RoomType, const char*>, 2> values{
+      {{game::RoomType::WORLD, "WORLD"}, {game::RoomType::FRIEND, "FRIEND"}}};
+};
+
+}  // namespace engine
 
 namespace game {
 
@@ -27,6 +40,24 @@ void Receive(bool isMasterPlayer, const std::string& name, const engine::Handle<
 }
 
 }  // namespace
+
+template <class Self>
+const engine::FieldTable& RoomSession<Self>::SharedFields() {
+  using S = RoomSession<Self>;
+  static const engine::FieldTable table = engine::FieldTable(&Singleton<Self>::Fields())
+                                              .Add("roomType", &S::roomType)
+                                              .Add("roomName", &S::roomName)
+                                              .Add("isRegion", &S::isRegion)
+                                              .Add("region_Current", &S::region_Current)
+                                              .Add("region", &S::region)
+                                              .Add("maxPlayers", &S::maxPlayers)
+                                              .Add("AppId", &S::AppId)
+                                              .Add("text_Connect", &S::text_Connect)
+                                              .Add("name_P1", &S::name_P1)
+                                              .Add("name_P2", &S::name_P2)
+                                              .Add("pv", &S::pv);
+  return table;
+}
 
 template <class Self>
 const engine::MethodTable& RoomSession<Self>::SharedMethods() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"
 #include "engine/net/NetworkView.h"
 #include "engine/ui/Graphic.h"
@@ -66,8 +67,9 @@ class RoomSession : public Singleton<Self> {
   void OnJoinedLobby() override;
   void OnJoinRandomFailed(short returnCode, const std::string& message) override;
 
-  // The calls both managers answer by name.
+  // The calls both managers answer by name, and the fields both take from a scene.
   static const engine::MethodTable& SharedMethods();
+  static const engine::FieldTable& SharedFields();
 
  protected:
   RoomSession() = default;

@@ -5,6 +5,14 @@
 
 namespace game {
 
+const engine::FieldTable& ScreenAdCtrl::Fields() {
+  static const engine::FieldTable table = engine::FieldTable(InheritedFields())
+                                              .Add("unitID", &ScreenAdCtrl::unitID)
+                                              .Add("test_unitID", &ScreenAdCtrl::test_unitID)
+                                              .Add("test_deviceID", &ScreenAdCtrl::test_deviceID);
+  return table;
+}
+
 const engine::MethodTable& ScreenAdCtrl::Methods() {
   static const engine::MethodTable table = engine::MethodTable().Add("Show", &ScreenAdCtrl::Show);
   return table;

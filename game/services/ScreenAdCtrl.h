@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/platform/AdNetwork.h"
@@ -13,6 +14,7 @@ namespace game {
 
 class ScreenAdCtrl : public engine::Component {
   ENGINE_METHODS()
+  ENGINE_FIELDS()
  public:
   // Empty ones take the build settings' values when the component wakes. The test device is
   // kept for the scene's sake; a full-screen request names none.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,10 @@ class Range {
   // degrees a pixel of mouse the window's own default unless given.
   Range(int stage, uint64_t seed, std::optional<float> aimDegreesPerPixel = std::nullopt)
       : Range(engine::SystemLanguage::English, stage, seed, aimDegreesPerPixel) {}
+  // Another scene of the game; `prepare` runs once the content is installed and before the scene
+  // loads: saves, settings.
+  Range(engine::SystemLanguage language, const std::string& scene, const std::function<void(engine::World&)>& prepare)
+      : Range(language, std::nullopt, 0, std::nullopt, scene, prepare) {}
 
   void Run(float seconds) {
     for (float t = 0; t < seconds; t += kFrame) session->Frame(kFrame, false);
@@ -71,15 +76,17 @@ class Range {
   std::vector<uint8_t> pixels;
 
  private:
-  Range(engine::SystemLanguage language, std::optional<int> stage, uint64_t seed, std::optional<float> aimDegreesPerPixel)
+  Range(engine::SystemLanguage language, std::optional<int> stage, uint64_t seed, std::optional<float> aimDegreesPerPixel,
+        const std::string& scene = "PlayGame", const std::function<void(engine::World&)>& prepare = {})
       : world("range") {
     world.Service<engine::Device>().SetSystemLanguage(language);
     game::content::Install(world);
+    if (prepare) prepare(world);
     if (stage) {
       world.Service<engine::Random>().Seed(seed);
       world.CreateObject("GameDataCtrl").AddComponent<game::GameDataCtrl>().SetLevel(*stage);
     }
-    world.scenes().LoadScene("PlayGame");
+    world.scenes().LoadScene(scene);
     std::string error;
     app::DesktopSession::Options options;
     options.visible = false;
@@ -351,6 +358,21 @@ inline void Shoot(Range& range, float aimSeconds = 12) {
   Button(range, false);
   range.Run(0.1f);
   EXPECT_TRUE(player->isFire) << "the release shot nothing";
+}
+
+// A click of the widget's picture at a point no other panel covers, held for a few frames; false
+// when nothing of it can be pointed at.
+inline bool ClickOn(Range& range, const engine::GameObject& picture) {
+  const engine::Image* image = picture.GetComponent<engine::Image>();
+  auto target = image ? VisiblePartOf(range, *image) : std::nullopt;
+  if (!target) return false;
+  MoveMouse(range, *target);
+  range.Run(0.1f);
+  Button(range, true);
+  range.Run(0.1f);
+  Button(range, false);
+  range.Run(0.1f);
+  return true;
 }
 
 }  // namespace range_window

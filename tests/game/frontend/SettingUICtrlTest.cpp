@@ -38,7 +38,7 @@ struct SettingsPanel : ::testing::Test, testing::LobbyWorld {
     Step();
   }
   void OpenPanel() {
-    Click("LobbyMainUIManager/Button_Setting");
+    Click("LobbyMainUIManager/Panel_Start/Button_Setting");
     StepSeconds(0.5f);
   }
   float Level(const char* parameter) {
@@ -88,6 +88,8 @@ TEST_F(SettingsPanel, CancelLeavesTheFileAndTheMusicLevelAsTheyWereAndReopeningS
   EXPECT_EQ(GameDataCtrl::instance()->ui_State, Depth::Depth0);
   EXPECT_EQ(panelTriggers().back(), "Close");
 
+  // The gear is back once the start menu is.
+  StepSeconds(0.5f);
   OpenPanel();
   EXPECT_FLOAT_EQ(slider(0).value(), 10);
   EXPECT_EQ(panel().changeData.volume_bgm, 10);
@@ -142,6 +144,48 @@ TEST_F(SettingsPanel, ChoosingThePageAlreadyShownDoesNothingAndAnotherPageAnimat
   Click("SettingUI/Tabs/Tab_Video");
   EXPECT_EQ(panelTriggers().back(), "State02");
   EXPECT_EQ(sounds().size(), 2u);
+}
+
+// Once a tab's change has played, only its page is drawn, the control page's too; the panel opens
+// again on the video page alone.
+TEST_F(SettingsPanel, EachTabLeavesOnlyItsOwnPageOnceTheChangeHasPlayed) {
+  OpenPanel();
+  const char* pages[] = {"Page_Video", "Page_Audio", "Page_Control"};
+  auto onlyShown = [&](const char* page) {
+    for (const char* each : pages) EXPECT_EQ(PageShown(each), std::string(each) == page) << each << " with " << page;
+  };
+  for (const char* tab : {"Tab_Control", "Tab_Audio", "Tab_Control", "Tab_Video", "Tab_Control"}) {
+    Click((std::string("SettingUI/Tabs/") + tab).c_str());
+    StepSeconds(0.5f);
+    onlyShown(std::string(tab) == "Tab_Video" ? "Page_Video" : std::string(tab) == "Tab_Audio" ? "Page_Audio" : "Page_Control");
+  }
+  Click("SettingUI/Button_Cancel");
+  StepSeconds(0.5f);
+  OpenPanel();
+  onlyShown("Page_Video");
+}
+
+// The control page's buttons change nothing, so their marks show what the file holds.
+TEST_F(SettingsPanel, TheControlPageMarksTheStoredHandAndHapticChoices) {
+  struct Case {
+    bool rightHanded, haptic;
+  };
+  for (Case c : {Case{true, true}, Case{false, false}}) {
+    SettingInfo stored = SettingDataCtrl::instance().GetSettingData();
+    stored.isRightHanded = c.rightHanded;
+    stored.isHaptic = c.haptic;
+    SettingDataCtrl::instance().SetSettingData(stored);
+    OpenPanel();
+    auto marked = [&](const char* button) {
+      return Find(std::string("SettingUI/Page_Control/") + button + "/Mark").gameObject().activeSelf();
+    };
+    EXPECT_EQ(marked("Button_Left"), !c.rightHanded);
+    EXPECT_EQ(marked("Button_Right"), c.rightHanded);
+    EXPECT_EQ(marked("Button_On"), c.haptic);
+    EXPECT_EQ(marked("Button_Off"), !c.haptic);
+    Click("SettingUI/Button_Cancel");
+    StepSeconds(0.5f);
+  }
 }
 
 TEST_F(SettingsPanel, EditsOnlyTheWorkingCopyAndCutsFractionsTowardsZero) {

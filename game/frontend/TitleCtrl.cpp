@@ -1,9 +1,0 @@
-#include "game/frontend/TitleCtrl.h"
-
-#include "engine/core/World.h"
-
-namespace game {
-
-void TitleCtrl::Start() { world().scenes().LoadScene("Lobby"); }
-
-}  // namespace game
