@@ -36,8 +36,9 @@ Selectable* UiPointer::ControlUnder(const World& world, const ViewCamera& camera
     auto hit = WidgetPlacement::Intersect(*quad, ray);
     if (!hit) continue;
     int order = g->canvas()->rootCanvas().sortingOrder();
-    // A higher sorting order wins; then the nearer box, as the widget drawn over the other.
-    bool better = !best || order > bestOrder || (order == bestOrder && hit->distance < bestDistance - 1e-4f);
+    // A higher sorting order wins; then the nearer box, as the widget drawn over the other; on one
+    // plane the later widget, which is drawn over the earlier (an ad's close button on its picture).
+    bool better = !best || order > bestOrder || (order == bestOrder && hit->distance <= bestDistance + 1e-4f);
     if (!better) continue;
     Selectable* control = g->GetComponentInParent<Selectable>();
     if (!control || !control->isActiveAndEnabled()) continue;

@@ -1,6 +1,6 @@
 // The lobby in the desktop window, walked with the mouse as a person walks it: from the title
-// through the start menu, the game-mode choice and the stage choice onto the range, with the stage
-// locks following the saved progress.
+// past the lobby's ad, through the start menu, the game-mode choice and the stage choice onto the
+// range, with the stage locks following the saved progress.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "engine/platform/BuildConfig.h"
+#include "engine/platform/DesktopInterstitialAd.h"
 #include "engine/platform/PersistentData.h"
 #include "engine/ui/Selectable.h"
 #include "game/frontend/GameDataCtrl.h"
 #include "game/persistence/UserData.h"
+#include "game/services/AdsManager.h"
 #include "tests/apps/RangeWindow.h"
 #include "tests/engine/render/XvfbDisplay.h"
 #include "tests/support/TempFolder.h"
@@ -38,17 +40,31 @@ engine::GameObject& Part(Window& w, const std::string& path) {
 
 bool Click(Window& w, const std::string& path) { return ClickOn(w, Part(w, path + "/Back")); }
 
-// The title's version check cannot reach a record server and lets the player on; the ad network
-// has no ad to give, so nothing covers the lobby.
+// The title's version check cannot reach a record server and lets the player on.
 std::unique_ptr<Window> FromTheTitle(const testsupport::TempFolder& data, const std::vector<int>& clearedStages) {
   auto w = std::make_unique<Window>(engine::SystemLanguage::English, "Title", [&](engine::World& world) {
     world.Service<engine::PersistentData>().SetOverride(data.path());
-    auto& settings = world.Service<engine::BuildConfig>().settings;
-    settings.recordServerUrl = "http://127.0.0.1:1";
-    settings.adDesktopLoadError = "No fill";
+    world.Service<engine::BuildConfig>().settings.recordServerUrl = "http://127.0.0.1:1";
     for (int stage : clearedStages) game::UserData::SaveUserData(world, stage);
   });
   return w;
+}
+
+// The lobby opens on its full-screen ad, closed with its own button once it offers one.
+void CloseTheAd(Window& w) {
+  auto& ads = game::AdsManager::Instance();
+  ASSERT_TRUE(ads);
+  // Held here: a closed ad is replaced by the next request at once.
+  const std::shared_ptr<engine::InterstitialAd> shown = ads->interstitial;
+  auto* ad = dynamic_cast<engine::DesktopInterstitialAd*>(shown.get());
+  ASSERT_NE(ad, nullptr);
+  auto closeFace = [&]() -> engine::GameObject* {
+    engine::Transform* face = ad->panel() ? ad->panel()->transform().Find("Close/Image") : nullptr;
+    return face && face->gameObject().activeInHierarchy() ? &face->gameObject() : nullptr;
+  };
+  ASSERT_TRUE(RunUntil(w, 10, [&] { return closeFace() != nullptr; })) << "the ad offers no close button";
+  ASSERT_TRUE(ClickOn(w, *closeFace())) << "the ad's close button cannot be pointed at";
+  EXPECT_FALSE(ad->panel() && ad->panel()->activeInHierarchy());
 }
 
 void Recenter(Window& w) {
@@ -78,6 +94,7 @@ TEST_P(LobbyWalk, AMouseGoesFromTheTitleThroughTheMenusOntoTheRangeAtAnUnlockedS
   auto w = FromTheTitle(data, GetParam().clearedStages);
   ASSERT_TRUE(w->session);
   ASSERT_TRUE(RunUntil(*w, 10, [&] { return ActiveScene(*w) == "Lobby"; }));
+  ASSERT_NO_FATAL_FAILURE(CloseTheAd(*w));
   ASSERT_NO_FATAL_FAILURE(Recenter(*w));
 
   ASSERT_TRUE(Click(*w, "Panel_Start/Button_GameMode")) << "the start menu's Game Mode cannot be pointed at";
@@ -109,6 +126,7 @@ TEST(LobbyView, DISABLED_WritesTheReadmeScreenshots) {
   auto w = FromTheTitle(data, {0, 1});
   ASSERT_TRUE(w->session);
   ASSERT_TRUE(RunUntil(*w, 10, [&] { return ActiveScene(*w) == "Lobby"; }));
+  ASSERT_NO_FATAL_FAILURE(CloseTheAd(*w));
   ASSERT_NO_FATAL_FAILURE(Recenter(*w));
   auto shoot = [&](const char* name) {
     w->Run(0.5f);
