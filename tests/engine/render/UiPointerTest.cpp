@@ -71,4 +71,31 @@ TEST(UiPointer, AClickBetweenTwoFramesSetsTheSliderAndALockedSliderStaysPut) {
   EXPECT_NEAR(t.slider->value(), 2.5f, 1e-3f);
 }
 
+// A button shows the pointer over it and a press on it by the colours of its states.
+TEST(UiPointer, AButtonShowsTheHoverAndThePressInItsColours) {
+  Track t;
+  engine::GameObject& object = t.world.CreateObject("Button", &t.world.Find("Board")->transform());
+  object.AddComponent<engine::RectTransform>().setSizeDelta({100, 40});
+  object.transform().setLocalPosition({0, 0.5f, 0});
+  auto& picture = object.AddComponent<engine::Image>();
+  auto& button = object.AddComponent<engine::Button>();
+  engine::ColorBlock colors;
+  colors.normalColor = {0.85f, 0.85f, 0.85f, 1};
+  colors.highlightedColor = {1, 1, 1, 1};
+  colors.pressedColor = {0.6f, 0.6f, 0.6f, 1};
+  button.setColors(colors);
+  t.world.Step(0.02f);
+  Vector2 over = t.camera.WorldToScreen(object.transform().position()).value();
+  Vector2 away = t.Along(0.5f);
+  EXPECT_EQ(picture.tintColor(), colors.normalColor);
+  t.pointer.Update(t.world, t.camera, over, {});
+  EXPECT_EQ(picture.tintColor(), colors.highlightedColor);
+  t.pointer.Update(t.world, t.camera, over, {true});
+  EXPECT_EQ(picture.tintColor(), colors.pressedColor);
+  t.pointer.Update(t.world, t.camera, over, {false});
+  EXPECT_EQ(picture.tintColor(), colors.highlightedColor);
+  t.pointer.Update(t.world, t.camera, away, {});
+  EXPECT_EQ(picture.tintColor(), colors.normalColor);
+}
+
 }  // namespace
