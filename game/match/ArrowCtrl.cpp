@@ -39,16 +39,7 @@ Vector3 ArrowCtrl::PositionAt(float tau) const {
 
 void ArrowCtrl::FixedUpdate() {
   if (!isPlay) return;
-  float tau = time;
-  float step = Component::time().fixedDeltaTime();
-  rigid->MovePosition(PositionAt(tau));
-  Vector3 p = transform().position();
-  currentVeloc = (p - savePos) / step;
-  engine::Quaternion heading = engine::Quaternion::LookRotation(p - savePos);
-  float factor = std::min(1.0f, 0.1f * currentVeloc.sqrMagnitude());
-  rigid->MoveRotation(engine::Quaternion::Lerp(transform().rotation(), heading, factor));
-  savePos = transform().position();
-  time = tau + step;
+  FlightCurve::StepAlong(*this, Component::time().fixedDeltaTime());
   if (time > kMaxFlightSeconds) GiveUpFlight();
 }
 

@@ -55,14 +55,7 @@ void Arrow_Ctrl_Mul::SetPlay(bool m_IsMine, Vector3 m_veloc, engine::Vector2 m_w
 
 void Arrow_Ctrl_Mul::FixedUpdate() {
   if (!isPlay) return;
-  const float step = Component::time().fixedDeltaTime();
-  rigid->MovePosition(FlightCurve::Position(startPos, startVeloc, wind, g, drag, time));
-  const Vector3 p = transform().position();
-  currentVeloc = (p - savePos) / step;
-  const float factor = std::min(1.0f, 0.1f * currentVeloc.sqrMagnitude());
-  rigid->MoveRotation(engine::Quaternion::Lerp(transform().rotation(), engine::Quaternion::LookRotation(p - savePos), factor));
-  savePos = p;
-  time += step;
+  FlightCurve::StepAlong(*this, Component::time().fixedDeltaTime());
   if (time > ArrowCtrl::kMaxFlightSeconds) GiveUpFlight();
 }
 
