@@ -90,28 +90,28 @@ class SceneBuild final : public FieldReader {
 
  private:
   // An object, a template's copy or a generator's call, under `parent`.
-  GameObject* Entry(const json& spec, const std::string& at, Transform* parent) {
-    if (!spec.is_object()) {
-      Fault(at, "expected an object, found " + spec.dump());
+  GameObject* Entry(const json& node, const std::string& at, Transform* parent) {
+    if (!node.is_object()) {
+      Fault(at, "expected an object, found " + node.dump());
       return nullptr;
     }
-    if (spec.contains("generate")) {
-      Generate(spec, at, parent);
+    if (node.contains("generate")) {
+      Generate(node, at, parent);
       return nullptr;
     }
     std::string name;
-    if (spec.contains("name")) FieldCodec<std::string>::Read(spec["name"], name, *this, At(at, "name"));
-    if (spec.contains("template")) return Copy(spec, at, parent, name);
+    if (node.contains("name")) FieldCodec<std::string>::Read(node["name"], name, *this, At(at, "name"));
+    if (node.contains("template")) return Copy(node, at, parent, name);
     if (name.empty()) Fault(at, "an object needs a \"name\"");
-    if (spec.contains("set")) Fault(At(at, "set"), "only a template's copy takes \"set\"");
+    if (node.contains("set")) Fault(At(at, "set"), "only a template's copy takes \"set\"");
     GameObject& made = world_.CreateObject(name, parent);
-    Fill(made, spec, at);
+    Fill(made, node, at);
     return &made;
   }
 
-  GameObject* Copy(const json& spec, const std::string& at, Transform* parent, std::string name) {
+  GameObject* Copy(const json& node, const std::string& at, Transform* parent, std::string name) {
     std::string path;
-    if (!FieldCodec<std::string>::Read(spec["template"], path, *this, At(at, "template"))) return nullptr;
+    if (!FieldCodec<std::string>::Read(node["template"], path, *this, At(at, "template"))) return nullptr;
     auto files = world_.FindService<SceneFiles>();
     std::shared_ptr<const SceneFile> file = files ? files->FindTemplate(path) : nullptr;
     std::shared_ptr<ObjectTemplate> coded;
@@ -137,8 +137,8 @@ class SceneBuild final : public FieldReader {
     } else {
       coded->BuildInto(made);
     }
-    Fill(made, spec, at);
-    if (spec.contains("set")) Overrides(made, spec["set"], At(at, "set"));
+    Fill(made, node, at);
+    if (node.contains("set")) Overrides(made, node["set"], At(at, "set"));
     return &made;
   }
 
@@ -161,15 +161,15 @@ class SceneBuild final : public FieldReader {
     }
   }
 
-  void Generate(const json& spec, const std::string& at, Transform* parent) {
+  void Generate(const json& node, const std::string& at, Transform* parent) {
     std::string name;
-    if (!FieldCodec<std::string>::Read(spec["generate"], name, *this, At(at, "generate"))) return;
+    if (!FieldCodec<std::string>::Read(node["generate"], name, *this, At(at, "generate"))) return;
     const SceneClasses::Generator* generator = classes_.FindGenerator(name);
     if (!generator) {
       Fault(At(at, "generate"), "unknown generator \"" + name + "\"");
       return;
     }
-    auto call = std::make_unique<GeneratorCall>(world_, parent, spec, *this, at);
+    auto call = std::make_unique<GeneratorCall>(world_, parent, node, *this, at);
     (*generator)(*call);
     for (const Handle<GameObject>& made : call->made_)
       if (made && !made->transform().parent()) roots_.push_back(made);
@@ -177,35 +177,35 @@ class SceneBuild final : public FieldReader {
   }
 
   // Everything of an object but its name: flags, place, looks, components, children.
-  void Fill(GameObject& object, const json& spec, const std::string& at) {
-    for (const auto& [key, value] : spec.items())
+  void Fill(GameObject& object, const json& node, const std::string& at) {
+    for (const auto& [key, value] : node.items())
       if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
         Fault(At(at, key), "unknown member \"" + key + "\" of an object");
-    Flags(object, spec, at);
-    Place(object.transform(), spec, at);
-    if (spec.contains("rect")) Rect(object, spec["rect"], At(at, "rect"));
-    if (spec.contains("look")) Looks(object, spec["look"], At(at, "look"));
-    if (spec.contains("components")) Components(object, spec["components"], At(at, "components"));
-    if (spec.contains("children")) {
-      const json& children = spec["children"];
+    Flags(object, node, at);
+    Place(object.transform(), node, at);
+    if (node.contains("rect")) Rect(object, node["rect"], At(at, "rect"));
+    if (node.contains("look")) Looks(object, node["look"], At(at, "look"));
+    if (node.contains("components")) Components(object, node["components"], At(at, "components"));
+    if (node.contains("children")) {
+      const json& children = node["children"];
       if (!children.is_array()) Fault(At(at, "children"), "expected a list of objects");
       for (size_t i = 0; children.is_array() && i < children.size(); ++i)
         Entry(children[i], At(At(at, "children"), i), &object.transform());
     }
     bool active = true;
-    if (spec.contains("active") && FieldCodec<bool>::Read(spec["active"], active, *this, At(at, "active")) && !active)
+    if (node.contains("active") && FieldCodec<bool>::Read(node["active"], active, *this, At(at, "active")) && !active)
       inactive_.emplace_back(&object);
   }
 
-  void Flags(GameObject& object, const json& spec, const std::string& at) {
+  void Flags(GameObject& object, const json& node, const std::string& at) {
     std::string tag;
-    if (spec.contains("tag") && FieldCodec<std::string>::Read(spec["tag"], tag, *this, At(at, "tag")))
+    if (node.contains("tag") && FieldCodec<std::string>::Read(node["tag"], tag, *this, At(at, "tag")))
       object.setTag(tag);
     bool isStatic = false;
-    if (spec.contains("static") && FieldCodec<bool>::Read(spec["static"], isStatic, *this, At(at, "static")))
+    if (node.contains("static") && FieldCodec<bool>::Read(node["static"], isStatic, *this, At(at, "static")))
       object.setStatic(isStatic);
-    if (spec.contains("layer")) {
-      const json& layer = spec["layer"];
+    if (node.contains("layer")) {
+      const json& layer = node["layer"];
       int number = layer.is_number_integer() ? layer.get<int>() : layer.is_string() ? classes_.LayerOf(layer.get<std::string>()) : -1;
       if (number < 0 || number > 31)
         Fault(At(at, "layer"), "expected a layer number or name, found " + layer.dump());
@@ -214,15 +214,15 @@ class SceneBuild final : public FieldReader {
     }
   }
 
-  void Place(Transform& t, const json& spec, const std::string& at) {
+  void Place(Transform& t, const json& node, const std::string& at) {
     Vector3 position;
-    if (spec.contains("position") && FieldCodec<Vector3>::Read(spec["position"], position, *this, At(at, "position")))
+    if (node.contains("position") && FieldCodec<Vector3>::Read(node["position"], position, *this, At(at, "position")))
       t.setLocalPosition(position);
     Quaternion rotation;
-    if (spec.contains("rotation") && FieldCodec<Quaternion>::Read(spec["rotation"], rotation, *this, At(at, "rotation")))
+    if (node.contains("rotation") && FieldCodec<Quaternion>::Read(node["rotation"], rotation, *this, At(at, "rotation")))
       t.setLocalRotation(rotation);
-    if (spec.contains("scale")) {
-      const json& scale = spec["scale"];
+    if (node.contains("scale")) {
+      const json& scale = node["scale"];
       Vector3 s;
       if (scale.is_number())
         t.setLocalScale(Vector3::one() * scale.get<float>());
@@ -282,23 +282,23 @@ class SceneBuild final : public FieldReader {
       return;
     }
     for (size_t i = 0; i < list.size(); ++i) {
-      const json& spec = list[i];
+      const json& node = list[i];
       const std::string itemAt = At(at, i);
-      if (!spec.is_object() || !spec.contains("class") || !spec["class"].is_string()) {
+      if (!node.is_object() || !node.contains("class") || !node["class"].is_string()) {
         Fault(itemAt, "a component is {\"class\": name, field: value...}");
         continue;
       }
-      const std::string className = spec["class"].get<std::string>();
+      const std::string className = node["class"].get<std::string>();
       const SceneClasses::Class* c = classes_.FindClass(className);
       if (!c) {
         Fault(At(itemAt, "class"), "unknown class \"" + className + "\"");
         continue;
       }
       Component& made = c->add(object);
-      Later(made, *c->fields, spec, itemAt, {"class", "enabled"});
+      Later(made, *c->fields, node, itemAt, {"class", "enabled"});
       bool enabled = true;
-      if (spec.contains("enabled") &&
-          FieldCodec<bool>::Read(spec["enabled"], enabled, *this, At(itemAt, "enabled")) && !enabled)
+      if (node.contains("enabled") &&
+          FieldCodec<bool>::Read(node["enabled"], enabled, *this, At(itemAt, "enabled")) && !enabled)
         disabled_.emplace_back(&made);
     }
   }
