@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/PersistentData.h"
 #include "game/content/Content.h"
+#include "tests/support/TempFolder.h"
 #include "game/frontend/GameDataCtrl.h"
 #include "game/frontend/LocalizingManager.h"
 
@@ -15,11 +14,10 @@ namespace {
 
 TEST(FrontendFlow, TheRealScenesRunFromTheSplashThroughTitleToTheLobby) {
   // The lobby reads the saved progress and settings: keep them out of the user's own folder.
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "archery-flow";
-  std::filesystem::remove_all(folder);
+  testsupport::TempFolder folder;
   engine::World world;
   engine::World::Scope scope(world);
-  world.Service<engine::PersistentData>().SetOverride(folder);
+  world.Service<engine::PersistentData>().SetOverride(folder.path());
   world.Service<engine::BuildConfig>().settings.recordServerUrl = "http://127.0.0.1:1";
   content::Install(world);
 
@@ -39,7 +37,6 @@ TEST(FrontendFlow, TheRealScenesRunFromTheSplashThroughTitleToTheLobby) {
   EXPECT_TRUE(GameDataCtrl::instance()->ResetUI->activeInHierarchy());
   EXPECT_TRUE(GameDataCtrl::instance()->sprite_default_P1);
   EXPECT_TRUE(LocalizingManager::Instance());
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/anim/FullBodyIK.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,6 +7,7 @@
 #include "engine/platform/PersistentData.h"
 #include "engine/render/SkeletonRenderer.h"
 #include "game/content/Content.h"
+#include "tests/support/TempFolder.h"
 
 namespace game {
 namespace {
@@ -16,11 +15,10 @@ namespace {
 // The lobby moves into the online range by its name: the game's own scene list must hold it, and
 // both archers must stand there with a body the solver can pose and the window can draw.
 TEST(OnlineRange, TheGameLoadsItByNameWithBothArchersPosedAndDrawn) {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "archery-online-range";
-  std::filesystem::remove_all(folder);
+  testsupport::TempFolder folder;
   engine::World world;
   engine::World::Scope scope(world);
-  world.Service<engine::PersistentData>().SetOverride(folder);
+  world.Service<engine::PersistentData>().SetOverride(folder.path());
   content::Install(world);
 
   engine::LogCapture log;
@@ -40,7 +38,6 @@ TEST(OnlineRange, TheGameLoadsItByNameWithBothArchersPosedAndDrawn) {
     EXPECT_TRUE(solver->bound()) << name;
     EXPECT_TRUE(avatar->GetComponent<engine::SkeletonRenderer>()) << name;
   }
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
