@@ -46,10 +46,25 @@ const char* CheckFolder(const BuildSettings& s) {
   return nullptr;
 }
 
+bool IsWebAddress(const std::string& u) {
+  return (u.starts_with("http://") && u.size() > 7) || (u.starts_with("https://") && u.size() > 8);
+}
+
 const char* CheckPageUrl(const BuildSettings& s) {
   const std::string& u = s.storePageUrl;
-  bool web = (u.starts_with("http://") && u.size() > 7) || (u.starts_with("https://") && u.size() > 8);
-  return u.empty() || web ? nullptr : "must be empty or start with http:// or https:// and name a host";
+  return u.empty() || IsWebAddress(u) ? nullptr : "must be empty or start with http:// or https:// and name a host";
+}
+
+const char* CheckBoardPictureUrl(const BuildSettings& s) {
+  const std::string& u = s.adBoardPictureUrl;
+  return u.empty() || IsWebAddress(u) ? nullptr : "must be empty or start with http:// or https:// and name a host";
+}
+
+const char* CheckBoardVideoUrl(const BuildSettings& s) {
+  const std::string& u = s.adBoardVideoUrl;
+  return u.empty() || IsWebAddress(u) || u.starts_with('/')
+             ? nullptr
+             : "must be empty, an absolute path or start with http:// or https:// and name a host";
 }
 
 const char* CheckHostPort(const BuildSettings& s) {
@@ -119,6 +134,8 @@ const std::vector<Field>& Fields() {
       {"ads.screenUnitId", &BuildSettings::adScreenUnitId},
       {"ads.screenTestUnitId", &BuildSettings::adScreenTestUnitId},
       {"ads.desktopLoadError", &BuildSettings::adDesktopLoadError},
+      {"ads.boardPictureUrl", &BuildSettings::adBoardPictureUrl, false, CheckBoardPictureUrl},
+      {"ads.boardVideoUrl", &BuildSettings::adBoardVideoUrl, false, CheckBoardVideoUrl},
       {"store.id", &BuildSettings::storeId},
       {"store.pageUrl", &BuildSettings::storePageUrl, false, CheckPageUrl},
       {"save.encrypted", &BuildSettings::saveEncrypted},

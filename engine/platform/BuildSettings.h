@@ -51,6 +51,10 @@ struct BuildSettings {
   // Not empty: the desktop's ad network fails every load with this message, as a network with no
   // ad to give does.
   std::string adDesktopLoadError;
+  // The range's advert boards: the picture's web address and the video's absolute path or web
+  // address. Empty: that board keeps its own face.
+  std::string adBoardPictureUrl;
+  std::string adBoardVideoUrl;
 
   std::string storeId = "local";
   // Where the desktop shows the store page; empty: the store intent is only logged.

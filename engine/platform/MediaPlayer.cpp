@@ -8,6 +8,11 @@
 
 namespace engine {
 
+const FieldTable& MediaPlayer::Fields() {
+  static const FieldTable table = FieldTable(InheritedFields()).Add("targetMaterial", &MediaPlayer::targetMaterial);
+  return table;
+}
+
 void MediaPlayer::Load(std::string url, bool autoPlay) {
   url_ = std::move(url);
   playRequested_ = autoPlay;

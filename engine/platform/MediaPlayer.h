@@ -12,11 +12,14 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldTable.h"
 #include "engine/platform/VideoSource.h"
 
 namespace engine {
 
 class MediaPlayer final : public Component {
+  ENGINE_FIELDS()
+
  public:
   enum class State { Idle, Opening, Playing, Paused, Error };
 

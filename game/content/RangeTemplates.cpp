@@ -152,6 +152,14 @@ void AddRangeAssets(engine::World& world) {
   green->name = "Green";
   green->color = {0.2f, 0.8f, 0.3f};
   res.Add("Materials/Green", green);
+  // An advert board's own face until its advert comes, and the face the scene's media player paints.
+  auto board = std::make_shared<engine::Material>();
+  board->name = "AdBoard";
+  board->color = {0.82f, 0.84f, 0.86f};
+  res.Add("Materials/AdBoard", board);
+  auto video = std::make_shared<engine::Material>();
+  video->name = "VideoMat";
+  res.Add("Materials/VideoMat", video);
   res.Add("Animations/MenuSacle_Open", ScaleClip("MenuSacle_Open", 0, 1));
   res.Add("Animations/MenuSacle_Close", ScaleClip("MenuSacle_Close", 1, 0));
   res.Add("Meshes/Flag", engine::Mesh::Grid(1.0f, 0.6f, 8, 4));

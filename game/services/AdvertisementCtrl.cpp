@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/BuildConfig.h"
 #include "engine/platform/MediaPlayer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/web/WebRequests.h"
@@ -27,7 +28,17 @@ const engine::FieldTable& AdvertisementCtrl::Fields() {
   return table;
 }
 
+// A scene that leaves the address open takes the build's, as an ad unit is the build's choice.
 void AdvertisementCtrl::Start() {
+  if (url.empty()) {
+    const engine::BuildSettings& settings = world().Service<engine::BuildConfig>().settings;
+    url = isVideo ? settings.adBoardVideoUrl : settings.adBoardPictureUrl;
+  }
+  if (url.empty()) {
+    engine::Log::Warningf("Advert board \"{}\": no {} address is set (build setting {}); it keeps its own face", name(),
+                          isVideo ? "video" : "picture", isVideo ? "ads.boardVideoUrl" : "ads.boardPictureUrl");
+    return;
+  }
   if (isVideo)
     StartCoroutine("CorVideo", CorVideo());
   else
@@ -43,13 +54,17 @@ engine::Routine AdvertisementCtrl::CorPicture() {
   auto request = world().Service<engine::WebRequests>().Send(engine::WebRequest::GetTexture(url));
   co_await request;
   if (request->result() != engine::WebResult::Success) {
-    engine::Log::Error(request->error());
+    engine::Log::Errorf("Advert board \"{}\": the picture at {} did not load ({}); it keeps its own face", name(), url,
+                        request->error());
     co_return;
   }
   // The board gets a picture of its own, drawn from smaller copies too as it is mostly seen from afar.
   auto picture = std::make_shared<engine::Texture>(*request->texture());
   picture->mipmaps = true;
-  board->material->texture = std::move(picture);
+  // On a material of its own as well: the scene's may be shared with other boards and outlives the range.
+  auto material = std::make_shared<engine::Material>(*board->material);
+  material->texture = std::move(picture);
+  board->material = std::move(material);
 }
 
 engine::Routine AdvertisementCtrl::CorVideo() {
@@ -61,7 +76,8 @@ engine::Routine AdvertisementCtrl::CorVideo() {
   engine::Handle<engine::MediaPlayer> media(player);
   media->Load(url, true);
   for (float waited = 0; waited < kVideoStartLimit; waited += time().deltaTime()) {
-    if (!media) co_return;
+    // A player that failed has said why.
+    if (!media || media->state() == engine::MediaPlayer::State::Error) co_return;
     if (media->isPlaying()) {
       if (auto* own = GetComponent<engine::MediaPlayer>()) own->SetEnabled(false);
       if (auto* board = GetComponent<engine::MeshRenderer>())
@@ -70,6 +86,8 @@ engine::Routine AdvertisementCtrl::CorVideo() {
     }
     co_await engine::NextFrame();
   }
+  engine::Log::Warningf("Advert board \"{}\": the video at {} did not start within {} seconds; it keeps its own face",
+                        name(), url, kVideoStartLimit);
 }
 
 }  // namespace game

@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/platform/BuildConfig.h"
 #include "game/content/RangeGenerators.h"
 #include "tests/apps/RangeWindow.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestVideo.h"
 
 namespace {
 
@@ -139,6 +145,62 @@ TEST(RangeView, TheWindowHintsTheMouseAndKeysUntilTheyAreUsedAndF3ShowsTheFrameR
   range.Draw();
   EXPECT_EQ(Caption(range, "screen/take-arrow"), nullptr);
   EXPECT_EQ(Caption(range, "screen/draw"), nullptr) << "the draw hint outlived the first shot";
+}
+
+// The board's picture within its frame, as the camera of the window sees it.
+engine::Rect BoardOnScreen(Range& range, const engine::Transform& board) {
+  const Vector3 centre = board.position(), half = board.lossyScale() * 0.4f;
+  const auto low = range.session->renderer().camera().WorldToScreen(centre - Vector3{half.x, half.y, 0});
+  const auto high = range.session->renderer().camera().WorldToScreen(centre + Vector3{half.x, half.y, 0});
+  EXPECT_TRUE(low && high) << board.gameObject().name() << " is out of view";
+  if (!low || !high) return {};
+  return {std::min(low->x, high->x), std::min(low->y, high->y), std::abs(high->x - low->x), std::abs(high->y - low->y)};
+}
+
+std::vector<Pixel> PixelsIn(const Range& range, const engine::Rect& box) {
+  std::vector<Pixel> out;
+  for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.height); ++y)
+    for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.width); ++x)
+      out.push_back(range.At({static_cast<float>(x), static_cast<float>(y)}));
+  return out;
+}
+
+// How many pixels of two looks at the same box differ clearly.
+int Changed(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
+  int changed = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b) > 60) ++changed;
+  return changed;
+}
+
+// The range's video board plays the build's advert, a made video whose pictures change every
+// frame; the picture board, with no address set, keeps its plain face.
+TEST(RangeView, TheVideoBoardDownRangePlaysTheBuildsAdvert) {
+  REQUIRE_DISPLAY();
+  testsupport::TempFolder folder;
+  const std::filesystem::path video = testsupport::MakeTestVideo(folder.path(), 64, 48, 10, 4.0);
+  engine::LogCapture log;
+  Range range(engine::SystemLanguage::English, "PlayGame", [&](engine::World& world) {
+    world.Service<engine::BuildConfig>().settings.adBoardVideoUrl = video.string();
+  });
+  ASSERT_TRUE(range.session);
+  const engine::Transform& videoBoard = range.world.Find("AdBoard_Video")->transform();
+  const engine::Transform& pictureBoard = range.world.Find("AdBoard_Picture")->transform();
+  // Real time beside the frames, for the video's decoder.
+  RunInRealTime(range, 1.5f);
+  range.Draw();
+  const engine::Rect box = BoardOnScreen(range, videoBoard);
+  ASSERT_GT(box.width * box.height, 400) << "the video board is too small to look at";
+  const std::vector<Pixel> first = PixelsIn(range, box);
+  const std::vector<Pixel> plainFace = PixelsIn(range, BoardOnScreen(range, pictureBoard));
+  RunInRealTime(range, 0.7f);
+  range.Draw();
+  const std::vector<Pixel> later = PixelsIn(range, box);
+  EXPECT_GT(Changed(first, later), static_cast<int>(first.size()) / 50) << "the video board's picture stood still";
+  EXPECT_GT(Changed(first, plainFace), static_cast<int>(first.size()) / 3) << "the video board shows its plain face";
+  EXPECT_EQ(Changed(plainFace, PixelsIn(range, BoardOnScreen(range, pictureBoard))), 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ads.boardPictureUrl"));
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "ads.boardVideoUrl"));
 }
 
 // Run by hand (--gtest_also_run_disabled_tests) to make the README's pictures: the start, an

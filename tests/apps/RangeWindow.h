@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/archery/DesktopSession.h"
@@ -198,6 +200,20 @@ template <class F>
 bool RunUntil(Range& range, float seconds, F&& done) {
   for (float waited = 0; !done() && waited < seconds; waited += 0.1f) range.Run(0.1f);
   return done();
+}
+
+// Frames with a frame's real time beside each, as at a headset: for what runs beside the game (a
+// server on loopback, the other headset, a video's decoder).
+template <class F>
+bool RunInRealTimeUntil(Range& range, float seconds, F&& done) {
+  for (float waited = 0; !done() && waited < seconds; waited += Range::kFrame) {
+    range.session->Frame(Range::kFrame, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return done();
+}
+inline void RunInRealTime(Range& range, float seconds) {
+  RunInRealTimeUntil(range, seconds, [] { return false; });
 }
 
 // A click held over a few frames, or pressed and let go between two frames as a quick click is.

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/BuildConfig.h"
 #include "engine/platform/MediaPlayer.h"
 #include "engine/platform/VideoOutput.h"
 #include "engine/render/MeshRenderer.h"
@@ -58,18 +59,50 @@ engine::Texture Checker() {
   return t;
 }
 
-TEST(AdvertisementCtrl, APictureBoardShowsTheDownloadedPictureOnItsOwnMaterial) {
+// The scene's material may be shared (another board, the range's next load): the picture goes on
+// a copy of it that only this board wears.
+TEST(AdvertisementCtrl, APictureBoardShowsTheDownloadedPictureOnAMaterialOfItsOwn) {
   const std::vector<uint8_t> png = EncodeToPNG(Checker());
   testing::CannedReplyServer server(std::string(png.begin(), png.end()));
   Range t;
+  const auto sceneTexture = t.boardMaterial->texture;
+  t.boardMaterial->color = {0.5f, 0.6f, 0.7f};
   t.Advert(false, server.baseUrl() + "/board.png");
   t.RealSeconds(1.0f);
-  ASSERT_EQ(t.renderer.material, t.boardMaterial);
-  const auto& shown = t.boardMaterial->texture;
+  ASSERT_NE(t.renderer.material, t.boardMaterial);
+  EXPECT_EQ(t.boardMaterial->texture, sceneTexture);
+  EXPECT_EQ(t.renderer.material->color.g, 0.6f);
+  const auto& shown = t.renderer.material->texture;
+  ASSERT_TRUE(shown);
   EXPECT_EQ(shown->width, 4);
   EXPECT_EQ(shown->height, 2);
   EXPECT_EQ(shown->rgba, Checker().rgba);
   EXPECT_TRUE(shown->mipmaps);
+}
+
+// A scene that leaves the address open takes the build's; with none set either, one line says so.
+TEST(AdvertisementCtrl, AnEmptyAddressTakesTheBuildsOrKeepsTheBoardWithOneLine) {
+  const std::vector<uint8_t> png = EncodeToPNG(Checker());
+  testing::CannedReplyServer server(std::string(png.begin(), png.end()));
+  {
+    Range t;
+    t.world.Service<engine::BuildConfig>().settings.adBoardPictureUrl = server.baseUrl() + "/board.png";
+    t.Advert(false, "");
+    t.RealSeconds(1.0f);
+    ASSERT_NE(t.renderer.material, t.boardMaterial);
+    EXPECT_EQ(t.renderer.material->texture->rgba, Checker().rgba);
+  }
+  for (bool isVideo : {false, true}) {
+    SCOPED_TRACE(isVideo);
+    Range t;
+    engine::LogCapture log;
+    t.Advert(isVideo, "");
+    t.Seconds(6.0f);
+    EXPECT_TRUE(t.Unchanged());
+    EXPECT_EQ(t.scenePlayer.state(), engine::MediaPlayer::State::Idle);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(isVideo ? "ads.boardVideoUrl" : "ads.boardPictureUrl"));
+  }
 }
 
 // No server, an error status, or something that is not a picture: logged, the board as it was.
@@ -86,7 +119,8 @@ TEST(AdvertisementCtrl, APictureThatDoesNotComeLeavesTheBoardAsItWas) {
     t.RealSeconds(1.0f);
     EXPECT_EQ(t.boardMaterial->texture, before);
     EXPECT_TRUE(t.Unchanged());
-    EXPECT_FALSE(log.lines().empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"AdBoard\""));
   }
 }
 
@@ -117,11 +151,13 @@ TEST(AdvertisementCtrl, AVideoBoardWaitsFiveSecondsForItsVideo) {
     t.world.Service<engine::VideoOutput>().makeSource = [&](const std::string&, bool) {
       return std::make_unique<LateSource>(t.world, c.startsAfter);
     };
+    engine::LogCapture log;
     t.Advert(true, "/videos/advert.mp4");
     t.Seconds(8.0f);
     EXPECT_TRUE(t.scenePlayer.isPlaying());
     EXPECT_EQ(t.scenePlayer.url(), "/videos/advert.mp4");
     EXPECT_EQ(t.Unchanged(), !c.taken);
+    EXPECT_EQ(log.lines().size(), c.taken ? 0u : 1u);
     if (c.taken) {
       EXPECT_EQ(t.renderer.material, t.videoMaterial);
     }
@@ -145,6 +181,7 @@ TEST(AdvertisementCtrl, AVideoFileOnDiskPlaysAndAMissingOneKeepsTheBoard) {
   t.RealSeconds(1.0f);
   t.Seconds(5.0f);
   EXPECT_TRUE(t.Unchanged());
+  ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "gone.mp4"));
 }
 
