@@ -1,6 +1,7 @@
 // The lobby in the desktop window, walked with the mouse as a person walks it: from the title
 // past the lobby's ad, through the start menu, the game-mode choice and the stage choice onto the
-// range, with the stage locks following the saved progress.
+// range, with the stage locks following the saved progress; and back from a won stage through the
+// range's end panel.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include "engine/platform/PersistentData.h"
 #include "engine/ui/Selectable.h"
 #include "game/frontend/GameDataCtrl.h"
+#include "game/match/GameManager.h"
+#include "game/match/WorldUICtrl2.h"
 #include "game/persistence/UserData.h"
 #include "game/services/AdsManager.h"
 #include "tests/apps/RangeWindow.h"
@@ -81,6 +84,23 @@ bool Unlocked(Window& w, int stage) {
   return button.GetComponent<engine::Button>()->interactable() && (!lock || !lock->gameObject().activeSelf());
 }
 
+// From the start menu through the game mode and the stage choice onto the range at `stage`, the
+// stages after it still locked.
+void ToTheRange(Window& w, int stage) {
+  ASSERT_TRUE(Click(w, "Panel_Start/Button_GameMode")) << "the start menu's Game Mode cannot be pointed at";
+  w.Run(0.2f);
+  EXPECT_TRUE(Part(w, "Panel_GameMode").activeInHierarchy());
+  EXPECT_FALSE(Part(w, "Panel_Start").activeInHierarchy());
+  ASSERT_TRUE(Click(w, "Panel_GameMode/Button_Single"));
+  w.Run(0.2f);
+  ASSERT_TRUE(Part(w, "Panel_Stage").activeInHierarchy());
+
+  for (int s = 0; s < 5; ++s) EXPECT_EQ(Unlocked(w, s), s <= stage) << "stage button " << s;
+  ASSERT_TRUE(Click(w, "Panel_Stage/Button_Stage" + std::to_string(stage)));
+  ASSERT_TRUE(RunUntil(w, 20, [&] { return ActiveScene(w) == "PlayGame"; })) << "still in " << ActiveScene(w);
+  EXPECT_EQ(game::GameDataCtrl::instance()->level, stage);
+}
+
 struct Walk {
   std::vector<int> clearedStages;
   int stage;  // the stage clicked, the first one still locked being the one after it
@@ -96,25 +116,61 @@ TEST_P(LobbyWalk, AMouseGoesFromTheTitleThroughTheMenusOntoTheRangeAtAnUnlockedS
   ASSERT_TRUE(RunUntil(*w, 10, [&] { return ActiveScene(*w) == "Lobby"; }));
   ASSERT_NO_FATAL_FAILURE(CloseTheAd(*w));
   ASSERT_NO_FATAL_FAILURE(Recenter(*w));
-
-  ASSERT_TRUE(Click(*w, "Panel_Start/Button_GameMode")) << "the start menu's Game Mode cannot be pointed at";
-  w->Run(0.2f);
-  EXPECT_TRUE(Part(*w, "Panel_GameMode").activeInHierarchy());
-  EXPECT_FALSE(Part(*w, "Panel_Start").activeInHierarchy());
-  ASSERT_TRUE(Click(*w, "Panel_GameMode/Button_Single"));
-  w->Run(0.2f);
-  ASSERT_TRUE(Part(*w, "Panel_Stage").activeInHierarchy());
-
-  const int stage = GetParam().stage;
-  for (int s = 0; s < 5; ++s) EXPECT_EQ(Unlocked(*w, s), s <= stage) << "stage button " << s;
-  ASSERT_TRUE(Click(*w, "Panel_Stage/Button_Stage" + std::to_string(stage)));
-  ASSERT_TRUE(RunUntil(*w, 20, [&] { return ActiveScene(*w) == "PlayGame"; })) << "still in " << ActiveScene(*w);
-  EXPECT_EQ(game::GameDataCtrl::instance()->level, stage);
+  ASSERT_NO_FATAL_FAILURE(ToTheRange(*w, GetParam().stage));
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, LobbyWalk,
                          ::testing::Values(Walk{{}, 0}, Walk{{0}, 1}),
                          [](const ::testing::TestParamInfo<Walk>& p) { return "Stage" + std::to_string(p.param.stage); });
+
+// Hidden parts too, below the range's panel board.
+engine::GameObject& EndPanel(Window& w, const std::string& part) {
+  engine::GameObject* board = w.world.Find("WorldUI");
+  engine::Transform* found = board ? board->transform().Find("EndUI/" + part) : nullptr;
+  if (!found) throw std::runtime_error("the range has no \"" + part + "\" on its end panel");
+  return found->gameObject();
+}
+
+// Stage 1 won on the range, the player goes back to the lobby with the end panel's exit button and
+// finds stage 2 open there. The match is brought to the last arrow of its third set, the player
+// 4-0 up with three tens against three eights; the end of that end, as the range reports it once
+// both arrows are resolved, wins the stage 6-0.
+TEST(LobbyWalkBack, AfterAWonStageTheEndPanelLeadsBackToTheLobbyWithTheNextStageOpen) {
+  REQUIRE_DISPLAY();
+  testsupport::TempFolder data;
+  auto w = FromTheTitle(data, {});
+  ASSERT_TRUE(w->session);
+  ASSERT_TRUE(RunUntil(*w, 10, [&] { return ActiveScene(*w) == "Lobby"; }));
+  ASSERT_NO_FATAL_FAILURE(CloseTheAd(*w));
+  ASSERT_NO_FATAL_FAILURE(Recenter(*w));
+  ASSERT_NO_FATAL_FAILURE(ToTheRange(*w, 0));
+
+  ASSERT_TRUE(RunUntil(*w, 10, [&] { return game::WorldUICtrl2::instance() && game::GameManager::instance(); }));
+  ASSERT_NO_FATAL_FAILURE(range_window::PressStart(*w));
+  ASSERT_NO_FATAL_FAILURE(range_window::WaitForTheTurn(*w));
+  auto& gm = game::GameManager::instance();
+  gm->arrowCount = 9;
+  gm->playerSet = 4;
+  gm->cpuSet = 0;
+  for (size_t arrow = 7; arrow <= 9; ++arrow) {
+    gm->scoreArray[0][arrow] = 10;
+    gm->scoreArray[1][arrow] = 8;
+  }
+  gm->CheckScoreBoard(0);
+  engine::GameObject& exit = EndPanel(*w, "Button_Exit");
+  ASSERT_TRUE(RunUntil(*w, 10, [&] { return exit.activeInHierarchy(); })) << "the end panel never offered its exit";
+  EXPECT_TRUE(gm->isEnd);
+  EXPECT_TRUE(EndPanel(*w, "Text_Win_S").activeInHierarchy());
+  EXPECT_TRUE(EndPanel(*w, "Button_NextStage").activeInHierarchy()) << "a won stage offers the next one";
+  EXPECT_FALSE(EndPanel(*w, "Button_Retry").activeInHierarchy());
+  w->Run(1.0f);  // the panel grows into place
+
+  ASSERT_TRUE(ClickOn(*w, EndPanel(*w, "Button_Exit/Image"))) << "the end panel's exit cannot be pointed at";
+  ASSERT_TRUE(RunUntil(*w, 20, [&] { return ActiveScene(*w) == "Lobby"; })) << "still in " << ActiveScene(*w);
+  ASSERT_NO_FATAL_FAILURE(CloseTheAd(*w));
+  EXPECT_TRUE(game::GameDataCtrl::instance()->isResetUI) << "the recentred view outlives the range";
+  ASSERT_NO_FATAL_FAILURE(ToTheRange(*w, 1));
+}
 
 // Run by hand (--gtest_also_run_disabled_tests) to make the README's pictures of the lobby, written
 // to $ARCHERY_SCREENSHOT_DIR (default /tmp).
