@@ -1,14 +1,21 @@
 // The lobby in the desktop window, walked with the mouse as a person walks it: from the title
 // past the lobby's ad, through the start menu, the game-mode choice and the stage choice onto the
-// range, with the stage locks following the saved progress; and back from a won stage through the
-// range's end panel.
+// range, with the stage locks following the saved progress; back from a won stage through the
+// range's end panel; and the leaderboard panel and the record lines against a real record server.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/net/NetworkSession.h"
+#include "engine/platform/AccountService.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/DesktopInterstitialAd.h"
 #include "engine/platform/PersistentData.h"
@@ -16,9 +23,15 @@
 #include "game/frontend/GameDataCtrl.h"
 #include "game/match/GameManager.h"
 #include "game/match/WorldUICtrl2.h"
+#include "game/persistence/LeaderBoardCtrl.h"
+#include "game/persistence/RecordTest.h"
 #include "game/persistence/UserData.h"
 #include "game/services/AdsManager.h"
+#include "game/services/GameServicesManager.h"
 #include "tests/apps/RangeWindow.h"
+#include "tests/apps/room_server/RoomServerProcess.h"
+#include "tests/game/persistence/RecordServerProcess.h"
+#include "tests/servers/record/ChildProcess.h"
 #include "tests/engine/render/XvfbDisplay.h"
 #include "tests/support/TempFolder.h"
 
@@ -43,11 +56,16 @@ engine::GameObject& Part(Window& w, const std::string& path) {
 
 bool Click(Window& w, const std::string& path) { return ClickOn(w, Part(w, path + "/Back")); }
 
-// The title's version check cannot reach a record server and lets the player on.
-std::unique_ptr<Window> FromTheTitle(const testsupport::TempFolder& data, const std::vector<int>& clearedStages) {
+// Unless `configure` points the build elsewhere, the title's version check cannot reach a record
+// server and lets the player on.
+std::unique_ptr<Window> FromTheTitle(const testsupport::TempFolder& data, const std::vector<int>& clearedStages,
+                                     const std::function<void(engine::BuildSettings&)>& configure = {}) {
   auto w = std::make_unique<Window>(engine::SystemLanguage::English, "Title", [&](engine::World& world) {
     world.Service<engine::PersistentData>().SetOverride(data.path());
-    world.Service<engine::BuildConfig>().settings.recordServerUrl = "http://127.0.0.1:1";
+    engine::BuildSettings& settings = world.Service<engine::BuildConfig>().settings;
+    settings.recordServerUrl = "http://127.0.0.1:1";
+    settings.saveKeyStrength = engine::KeyStrength::Min;
+    if (configure) configure(settings);
     for (int stage : clearedStages) game::UserData::SaveUserData(world, stage);
   });
   return w;
@@ -170,6 +188,132 @@ TEST(LobbyWalkBack, AfterAWonStageTheEndPanelLeadsBackToTheLobbyWithTheNextStage
   ASSERT_NO_FATAL_FAILURE(CloseTheAd(*w));
   EXPECT_TRUE(game::GameDataCtrl::instance()->isResetUI) << "the recentred view outlives the range";
   ASSERT_NO_FATAL_FAILURE(ToTheRange(*w, 1));
+}
+
+// A form posted to the record server from the window's world, as the game's own client posts it.
+void Post(Window& w, const char* path, const std::vector<std::pair<std::string, std::string>>& fields) {
+  engine::WebForm form;
+  for (const auto& [name, value] : fields) form.AddField(name, value);
+  auto request = game::RecordTest::PostToServer(w.world, path, form);
+  ASSERT_TRUE(range_window::RunInRealTimeUntil(w, 10, [&] { return request->isDone(); }));
+  ASSERT_EQ(request->result(), engine::WebResult::Success) << path << ": " << request->error();
+}
+
+std::vector<std::string> Texts(const std::array<engine::Handle<engine::Text>, game::LeaderBoardCtrl::kRows>& labels) {
+  std::vector<std::string> out;
+  for (const auto& label : labels) out.push_back(label ? label->text() : "(none)");
+  return out;
+}
+
+std::string Drawn(Window& w, const std::string& path) {
+  const engine::DrawnText* text = range_window::Caption(w, path);
+  return text ? text->text : "(not drawn)";
+}
+
+// The lobby against a real archery-record-server (with a write key) and, for the multiplayer panel,
+// a real archery-room-server and a second game on loopback. The title's version check passes on
+// the server's word; a score submitted from the leaderboard panel reaches the board under the
+// account's name once the player logs in with the panel's button; the two record lines show the
+// wins and losses the server holds for both players when they meet.
+TEST(LobbyRecords, TheLeaderboardAndTheRecordLinesShowWhatTheRecordServerHolds) {
+  REQUIRE_DISPLAY();
+  const std::string writeKey = "lobby-test-write-key";
+  game::testing::RecordServerProcess records({"ARCHERY_RECORD_WRITE_KEY=" + writeKey});
+  ASSERT_TRUE(records.SetVersion("Archery", "1.0.0"));
+  room::test::RoomServerProcess rooms({});
+  testsupport::TempFolder data, otherData;
+  auto w = FromTheTitle(data, {}, [&](engine::BuildSettings& settings) {
+    settings.recordServerUrl = records.baseUrl();
+    settings.recordServerWriteKey = writeKey;
+    settings.multiplayerAddress = rooms.address();
+    settings.onlineGamesDesktopPlayer = "Alice";
+  });
+  ASSERT_TRUE(w->session);
+  ASSERT_TRUE(range_window::RunInRealTimeUntil(*w, 10, [&] { return ActiveScene(*w) == "Lobby"; }))
+      << "the title did not let a current build on";
+  ASSERT_NO_FATAL_FAILURE(CloseTheAd(*w));
+  ASSERT_NO_FATAL_FAILURE(Recenter(*w));
+
+  auto& board = game::LeaderBoardCtrl::instance();
+  ASSERT_TRUE(board);
+  const std::string game = board->gameName;
+  ASSERT_NO_FATAL_FAILURE(Post(*w, "/LeaderBoard/UpdateScore.php", {{"Game", game}, {"Name", "Bob"}, {"Score", "950"}}));
+  ASSERT_NO_FATAL_FAILURE(Post(*w, "/LeaderBoard/UpdateScore.php", {{"Game", game}, {"Name", "Carol"}, {"Score", "900"}}));
+
+  // Without a login the score goes under no name: the top of the board and the login button.
+  board->MyScoreUpdate(870);
+  ASSERT_TRUE(range_window::RunInRealTimeUntil(*w, 10, [&] { return board->loginUI->activeSelf(); }))
+      << "the panel offered no login";
+  std::vector<std::string> names(game::LeaderBoardCtrl::kRows, "-"), scores = names;
+  names[1] = "Bob", scores[1] = "950", names[2] = "Carol", scores[2] = "900";
+  EXPECT_EQ(Texts(board->text_names), names);
+  EXPECT_EQ(Texts(board->text_scores), scores);
+  w->Run(0.5f);
+  w->Draw();
+  EXPECT_EQ(Drawn(*w, "LeaderBoard/Panel/Row1/Name"), "Bob");
+
+  engine::AccountService& account = w->world.Service<engine::AccountService>();
+  account.SetRecord(R"({"ret_code":"0000","data":{"username":"alice@example.com"}})");
+  ASSERT_TRUE(ClickOn(*w, *w->world.Find("LeaderBoard/Panel/Button_Login/Back"))) << "the login button cannot be pointed at";
+  EXPECT_EQ(account.loginCount(), 1);
+  EXPECT_FALSE(board->loginUI->activeSelf());
+  // The headset's account SDK answers the login by name.
+  ASSERT_TRUE(w->world.SendMessage("GameServicesManager", "LoginCallback", {std::string(R"({"isSuccess":"true","msg":"ok"})")}));
+  ASSERT_TRUE(range_window::RunInRealTimeUntil(*w, 10, [&] { return board->text_myRank->text() == "3"; }))
+      << "the own rank never came; it shows \"" << board->text_myRank->text() << "\"";
+  names[0] = names[3] = "alice", scores[0] = scores[3] = "870";
+  EXPECT_EQ(Texts(board->text_names), names);
+  EXPECT_EQ(Texts(board->text_scores), scores);
+  w->Run(0.5f);
+  w->Draw();
+  EXPECT_EQ(Drawn(*w, "LeaderBoard/Panel/MyRank/Rank"), "3");
+  EXPECT_EQ(Drawn(*w, "LeaderBoard/Panel/Row3/Name"), "alice");
+  ASSERT_TRUE(ClickOn(*w, *w->world.Find("LeaderBoard/Panel/Button_Close/Back")));
+  EXPECT_FALSE(board->gameObject().activeSelf()) << "the close button left the panel up";
+
+  // The records as the server will hold them: Alice 3 wins and 2 losses, Bob 1 and 4.
+  for (const char* result : {"win", "win", "lose", "win", "lose"})
+    ASSERT_NO_FATAL_FAILURE(Post(*w, "/LeaderBoard/RecordUpdate.php", {{"Game", "Archery"}, {"Name", "Alice"}, {"Info", result}}));
+  for (const char* result : {"lose", "win", "lose", "lose", "lose"})
+    ASSERT_NO_FATAL_FAILURE(Post(*w, "/LeaderBoard/RecordUpdate.php", {{"Game", "Archery"}, {"Name", "Bob"}, {"Info", result}}));
+
+  ASSERT_TRUE(Click(*w, "Panel_Start/Button_GameMode"));
+  // The first press of Multi(World) may only sign the player in; a signed-in press opens the panel.
+  auto& services = game::GameServicesManager::Instance();
+  ASSERT_TRUE(services);
+  for (int press = 0; press < 2 && !Part(*w, "Panel_Multi").activeInHierarchy(); ++press) {
+    ASSERT_TRUE(Click(*w, "Panel_GameMode/Button_MultiWorld"));
+    range_window::RunInRealTimeUntil(*w, 3, [&] { return services->isSignedIn(); });
+    w->Run(0.3f);
+  }
+  ASSERT_TRUE(Part(*w, "Panel_Multi").activeInHierarchy());
+  engine::NetworkSession& session = w->world.Service<engine::NetworkSession>();
+  ASSERT_TRUE(range_window::RunInRealTimeUntil(*w, 20, [&] { return session.inRoom(); })) << "no room was made";
+
+  auto bob = std::async(std::launch::async, [&] {
+    return record::test::RunProcess({ARCHERY_PROGRAM, "--headless", "--mute", "--scene", "Lobby", "--online-join",
+                                     "--data-dir", otherData.path().string(), "--set", "multiplayer.address=" + rooms.address(),
+                                     "--set", "onlineGames.desktopPlayer=Bob", "--set", "recordServer.baseUrl=" + records.baseUrl()},
+                                    std::chrono::seconds(90));
+  });
+  const std::string me = "승 : 3  패 : 2", other = "승 : 1  패 : 4";
+  engine::Text& meLine = *Part(*w, "Panel_Multi/Text_RecordMe").GetComponent<engine::Text>();
+  engine::Text& otherLine = *Part(*w, "Panel_Multi/Text_RecordOther").GetComponent<engine::Text>();
+  EXPECT_TRUE(range_window::RunInRealTimeUntil(*w, 60, [&] {
+    return ActiveScene(*w) != "Lobby" || (meLine.text() == me && otherLine.text() == other);
+  }));
+  ASSERT_EQ(ActiveScene(*w), "Lobby") << "the match began before both record lines came";
+  EXPECT_EQ(meLine.text(), me);
+  EXPECT_EQ(otherLine.text(), other);
+  EXPECT_EQ(Part(*w, "Panel_Multi/Text_Nickname1").GetComponent<engine::Text>()->text(), "Alice");
+  EXPECT_EQ(Part(*w, "Panel_Multi/Text_Nickname2").GetComponent<engine::Text>()->text(), "Bob");
+  w->Draw();
+  EXPECT_EQ(Drawn(*w, "LobbyMainUIManager/Panel_Multi/Text_RecordMe"), me);
+  EXPECT_EQ(Drawn(*w, "LobbyMainUIManager/Panel_Multi/Text_RecordOther"), other);
+  // Both headsets go on into the match, the second game to its end.
+  range_window::RunInRealTimeUntil(*w, 30, [&] { return bob.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+  const record::test::ProcessResult result = bob.get();
+  EXPECT_EQ(result.exitCode, 0) << result.out;
 }
 
 // Run by hand (--gtest_also_run_disabled_tests) to make the README's pictures of the lobby, written
