@@ -34,9 +34,10 @@ void AdvertisementCtrl::Start() {
     const engine::BuildSettings& settings = world().Service<engine::BuildConfig>().settings;
     url = isVideo ? settings.adBoardVideoUrl : settings.adBoardPictureUrl;
   }
+  // A build with no advert booked is no fault: the line is for whoever wonders why the board is plain.
   if (url.empty()) {
-    engine::Log::Warningf("Advert board \"{}\": no {} address is set (build setting {}); it keeps its own face", name(),
-                          isVideo ? "video" : "picture", isVideo ? "ads.boardVideoUrl" : "ads.boardPictureUrl");
+    engine::Log::Infof("Advert board \"{}\": no {} address is set (build setting {}); it keeps its own face", name(),
+                       isVideo ? "video" : "picture", isVideo ? "ads.boardVideoUrl" : "ads.boardPictureUrl");
     return;
   }
   if (isVideo)

@@ -46,7 +46,8 @@ TEST(CommandLine, BadValuesAreRefusedWithOnePlainMessage) {
     Outcome run = Archery(c.arguments);
     EXPECT_NE(run.status, 0);
     EXPECT_EQ(Count(run.output, c.message), 1u) << run.output;
-    EXPECT_LT(run.output.size(), 600u) << "a long message: " << run.output;
+    // The longest, an unknown key's, names every build setting on its one line.
+    EXPECT_LT(run.output.size(), 800u) << "a long message: " << run.output;
   }
 }
 

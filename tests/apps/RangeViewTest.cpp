@@ -199,8 +199,8 @@ TEST(RangeView, TheVideoBoardDownRangePlaysTheBuildsAdvert) {
   EXPECT_GT(Changed(first, later), static_cast<int>(first.size()) / 50) << "the video board's picture stood still";
   EXPECT_GT(Changed(first, plainFace), static_cast<int>(first.size()) / 3) << "the video board shows its plain face";
   EXPECT_EQ(Changed(plainFace, PixelsIn(range, BoardOnScreen(range, pictureBoard))), 0);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "ads.boardPictureUrl"));
-  EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "ads.boardVideoUrl"));
+  EXPECT_TRUE(log.Contains("ads.boardPictureUrl"));
+  EXPECT_FALSE(log.Contains("ads.boardVideoUrl"));
 }
 
 // Run by hand (--gtest_also_run_disabled_tests) to make the README's pictures: the start, an
