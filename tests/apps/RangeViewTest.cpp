@@ -173,15 +173,25 @@ int Changed(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
   return changed;
 }
 
+std::vector<engine::LogLine> LinesNaming(const engine::LogCapture& log, const std::string& name) {
+  std::vector<engine::LogLine> out;
+  for (const engine::LogLine& line : log.lines())
+    if (line.text.find(name) != std::string::npos) out.push_back(line);
+  return out;
+}
+
 // The range's video board plays the build's advert, a made video whose pictures change every
-// frame; the picture board, with no address set, keeps its plain face.
+// frame; the picture board, whose picture does not come, keeps its plain face and says so once,
+// and the range plays on.
 TEST(RangeView, TheVideoBoardDownRangePlaysTheBuildsAdvert) {
   REQUIRE_DISPLAY();
   testsupport::TempFolder folder;
   const std::filesystem::path video = testsupport::MakeTestVideo(folder.path(), 64, 48, 10, 4.0);
   engine::LogCapture log;
   Range range(engine::SystemLanguage::English, "PlayGame", [&](engine::World& world) {
-    world.Service<engine::BuildConfig>().settings.adBoardVideoUrl = video.string();
+    engine::BuildSettings& settings = world.Service<engine::BuildConfig>().settings;
+    settings.adBoardVideoUrl = video.string();
+    settings.adBoardPictureUrl = "http://127.0.0.1:1/board.png";  // nobody listens there
   });
   ASSERT_TRUE(range.session);
   const engine::Transform& videoBoard = range.world.Find("AdBoard_Video")->transform();
@@ -199,8 +209,11 @@ TEST(RangeView, TheVideoBoardDownRangePlaysTheBuildsAdvert) {
   EXPECT_GT(Changed(first, later), static_cast<int>(first.size()) / 50) << "the video board's picture stood still";
   EXPECT_GT(Changed(first, plainFace), static_cast<int>(first.size()) / 3) << "the video board shows its plain face";
   EXPECT_EQ(Changed(plainFace, PixelsIn(range, BoardOnScreen(range, pictureBoard))), 0);
-  EXPECT_TRUE(log.Contains("ads.boardPictureUrl"));
-  EXPECT_FALSE(log.Contains("ads.boardVideoUrl"));
+  const std::vector<engine::LogLine> picture = LinesNaming(log, "AdBoard_Picture");
+  ASSERT_EQ(picture.size(), 1u);
+  EXPECT_EQ(picture[0].level, engine::LogLevel::Error);
+  EXPECT_TRUE(LinesNaming(log, "AdBoard_Video").empty());
+  ASSERT_NO_FATAL_FAILURE(PressStart(range));
 }
 
 // Run by hand (--gtest_also_run_disabled_tests) to make the README's pictures: the start, an
