@@ -2,15 +2,14 @@
 // A display for tests that open a window: the one the environment names, or a private Xvfb
 // server started for the test program and stopped with it. Without either the window tests skip.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <thread>
 
 namespace testing_display {
 
@@ -31,40 +30,50 @@ class XvfbDisplay {
       problem_ = "no display and no Xvfb (Debian package xvfb; scripts/setup.sh installs it)";
       return;
     }
-    for (int number = 90 + static_cast<int>(getpid() % 50); number < 200 && problem_.empty(); ++number)
-      if (!std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock") && Start(server, number)) return;
-    if (problem_.empty()) problem_ = "Xvfb did not start on any free display";
+    Start(server);
   }
 
-  bool Start(const std::string& server, int number) {
-    std::string name = ":" + std::to_string(number);
+  // Xvfb picks a free display itself and writes its number to the pipe once it accepts
+  // connections: choosing a number here races other test programs starting at the same moment
+  // (two servers for one number, and the loser's test drawing on the winner's display).
+  void Start(const std::string& server) {
+    int ready[2];
+    if (pipe(ready) != 0) {
+      problem_ = "cannot make a pipe for Xvfb";
+      return;
+    }
     pid_ = fork();
     if (pid_ == 0) {
-      execl(server.c_str(), "Xvfb", name.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-noreset",
-            static_cast<char*>(nullptr));
+      close(ready[0]);
+      const std::string fd = std::to_string(ready[1]);
+      execl(server.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+            "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
+    close(ready[1]);
     if (pid_ < 0) {
+      close(ready[0]);
       problem_ = "cannot start Xvfb";
-      return false;
+      return;
     }
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    std::string number;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return false;  // it lost the race for that display; try the next
-      }
-      if (std::filesystem::exists(socket)) {
-        setenv("DISPLAY", name.c_str(), 1);
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (std::chrono::steady_clock::now() < until && number.find('\n') == std::string::npos) {
+      pollfd p{ready[0], POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char buffer[16];
+      const ssize_t n = read(ready[0], buffer, sizeof buffer);
+      if (n <= 0) break;  // Xvfb ended without a display
+      number.append(buffer, static_cast<size_t>(n));
     }
-    Stop();
-    problem_ = "Xvfb did not come up within 10 seconds";
-    return false;
+    close(ready[0]);
+    if (number.find('\n') == std::string::npos) {
+      Stop();
+      problem_ = "Xvfb did not come up within 10 seconds";
+      return;
+    }
+    number.erase(number.find('\n'));
+    setenv("DISPLAY", (":" + number).c_str(), 1);
   }
 
   void Stop() {
