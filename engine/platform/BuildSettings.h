@@ -25,7 +25,7 @@ struct BuildSettings {
   bool developmentBuild = true;
 
   std::string recordServerUrl = "http://127.0.0.1:8080";
-  std::string recordServerWriteKey;  // empty: scores are not sent
+  std::string recordServerWriteKey;  // empty: writes go without a key
 
   std::string multiplayerAddress = "127.0.0.1:5055";  // the name server, HOST:PORT
   std::string multiplayerAppId = "archery-local-app";
