@@ -15,8 +15,8 @@ void LoopbackService::Detach(room::PeerId peer) {
   if (transports_.erase(peer)) service_.Disconnected(peer);
 }
 
-void LoopbackService::Send(room::PeerId peer, room::Channel, std::span<const uint8_t> frame) {
-  if (auto it = transports_.find(peer); it != transports_.end()) it->second->Deliver(frame);
+void LoopbackService::Send(room::PeerId peer, room::Channel channel, std::span<const uint8_t> frame) {
+  if (auto it = transports_.find(peer); it != transports_.end()) it->second->Deliver(channel, frame);
 }
 
 void LoopbackService::Drop(room::PeerId peer) {

@@ -42,8 +42,18 @@ NetworkSession::NetworkSession(World& world) : world_(world) {
 
 NetworkSession::~NetworkSession() = default;
 
-void NetworkSession::UseLoopback(std::shared_ptr<LoopbackService> service) {
+void NetworkSession::UseLoopback(std::shared_ptr<LoopbackService> service, const NetworkConditions& conditions) {
   UseTransport(std::make_unique<LoopbackTransport>(std::move(service)));
+  if (conditions.any()) SetConditions(conditions);
+}
+
+bool NetworkSession::SetConditions(const NetworkConditions& conditions) {
+  auto* loopback = dynamic_cast<LoopbackTransport*>(transport_.get());
+  if (!loopback) {
+    Log::Errorf("Multiplayer: network conditions are kept only by the loopback link");
+    return false;
+  }
+  return loopback->SetConditions(conditions, [&world = world_] { return world.time().unscaledTimeAsDouble(); });
 }
 
 void NetworkSession::UseTransport(std::unique_ptr<Transport> transport) {
