@@ -6,19 +6,24 @@
 
 namespace engine {
 
-bool LoopbackTransport::SetConditions(const NetworkConditions& conditions, std::function<double()> clock) {
-  if (std::string fault = conditions.Fault(); !fault.empty() || !clock) {
+bool LoopbackTransport::SetConditions(const NetworkConditions& conditions) {
+  if (std::string fault = conditions.Fault(); !fault.empty() || !clock_) {
     Log::Errorf("Multiplayer link: conditions with {} cannot be kept; the link stays as it is",
                 fault.empty() ? "no clock" : fault);
     return false;
   }
   if (!link_) link_ = std::make_unique<Link>(conditions.seed);
-  link_->conditions = conditions;
-  link_->clock = std::move(clock);
   link_->up.SetConditions(conditions);
   link_->down.SetConditions(conditions);
+  service_->KeepTime();
+  const double own = clock_();
+  const double now = service_->Advance(own);
+  link_->cutAt.reset();
+  if (conditions.cutAtSeconds) link_->cutAt = *conditions.cutAtSeconds - own + now;
   return true;
 }
+
+double LoopbackTransport::Now() { return service_->Advance(clock_()); }
 
 void LoopbackTransport::Open(const std::string&) {
   Close();
@@ -44,10 +49,10 @@ void LoopbackTransport::Flush() {
       if (peer_) service_->service().Received(peer_, frame.second);
     return;
   }
-  const double now = link_->clock();
+  const double now = Now();
   for (auto& [channel, frame] : frames)
     if (peer_) link_->up.Push(now, channel, std::move(frame));
-  Advance(now);
+  Travel(now);
 }
 
 // A deliberate close loses nothing said before it: what is still on the way reaches the service
@@ -55,7 +60,7 @@ void LoopbackTransport::Flush() {
 void LoopbackTransport::Close() {
   if (!peer_) return;
   if (link_) {
-    const double now = link_->clock();
+    const double now = Now();
     for (auto& [channel, frame] : std::exchange(outgoing_, {})) link_->up.Push(now, channel, std::move(frame));
     HandUp(FramesInFlight::kNever);
     link_->down.Clear();
@@ -69,14 +74,28 @@ void LoopbackTransport::Close() {
 }
 
 void LoopbackTransport::Poll(std::vector<TransportEvent>& out) {
-  if (link_) Advance(link_->clock());
+  KeepServiceTime();
+  if (link_) {
+    const double now = Now();
+    TakeDown(now);
+    if (link_->closedAt && now >= *link_->closedAt) {
+      link_->down.Clear();
+      link_->closedAt.reset();
+      EndedByService();
+    }
+  }
   for (auto& e : incoming_) out.push_back(std::move(e));
   incoming_.clear();
 }
 
+// A direct client's world moves the wire's time on too, since its peers' frames travel on it.
+void LoopbackTransport::KeepServiceTime() {
+  if (!link_ && clock_ && service_->keepsTime()) service_->Advance(clock_());
+}
+
 void LoopbackTransport::Deliver(room::Channel channel, std::span<const uint8_t> frame) {
   if (link_)
-    link_->down.Push(link_->clock(), channel, {frame.begin(), frame.end()});
+    link_->down.Push(service_->now(), channel, {frame.begin(), frame.end()});
   else
     Received(frame);
 }
@@ -91,27 +110,18 @@ void LoopbackTransport::Dropped() {
   if (!link_) return EndedByService();
   // The service's last words are still on the way; the end arrives behind them.
   link_->up.Clear();
-  link_->closedAt = std::max(link_->clock(), link_->down.lastReliableArrival());
+  link_->closedAt = std::max(service_->now(), link_->down.lastReliableArrival());
 }
 
 void LoopbackTransport::EndedByService() {
   incoming_.push_back({TransportEvent::Kind::Closed, {}, "the service ended the connection"});
 }
 
-// Everything due by `now` arrives, unless the link died before: then only what arrived by then.
-void LoopbackTransport::Advance(double now) {
-  const std::optional<double> cut = link_->conditions.cutAtSeconds;
-  const bool cutNow = cut && peer_ && now >= *cut;
-  const double until = cutNow ? *cut : now;
-  HandUp(until);
-  TakeDown(until);
-  if (cutNow) Cut();
-  if (link_->closedAt && now >= *link_->closedAt) {
-    TakeDown(*link_->closedAt);
-    link_->down.Clear();
-    link_->closedAt.reset();
-    EndedByService();
-  }
+void LoopbackTransport::Travel(double now) {
+  if (!link_ || !peer_) return;
+  const bool cutNow = link_->cutAt && now >= *link_->cutAt;
+  HandUp(cutNow ? *link_->cutAt : now);
+  if (cutNow && peer_) Cut();
 }
 
 void LoopbackTransport::HandUp(double until) {
@@ -128,12 +138,13 @@ void LoopbackTransport::TakeDown(double until) {
 }
 
 // A dead link is found out the way the UDP client and server find it: both ends time out, the
-// service forgets the peer (and tells its room), the client hears that its connection ended. The
-// cut ends this one connection; one opened later is a new link.
+// service forgets the peer (and tells its room), the client hears that its connection ended,
+// at its next poll. The cut ends this one connection; one opened later is a new link.
 void LoopbackTransport::Cut() {
-  Log::Infof("Multiplayer link: cut at {} s", *link_->conditions.cutAtSeconds);
-  link_->conditions.cutAtSeconds.reset();
+  const double cutAt = *std::exchange(link_->cutAt, std::nullopt);
+  Log::Infof("Multiplayer link: cut at {:.3f} s", cutAt);
   link_->up.Clear();
+  TakeDown(cutAt);
   link_->down.Clear();
   outgoing_.clear();
   room::PeerId peer = std::exchange(peer_, 0);

@@ -1,8 +1,10 @@
 #pragma once
 // A client's end of the in-process room service. Frames reach the service on Flush and the
 // service's answers wait in this transport until the next Poll. Given network conditions, the
-// frames of both directions travel through a FramesInFlight each, timed by the clock of the
-// world that owns the transport; without them nothing stands between client and service.
+// frames of both directions travel through a FramesInFlight each, on the service's time: the
+// latest that the clock of any conditioned client's world has shown it, so worlds stepped
+// together share one time and a world that stops stepping does not stop the wire. Without
+// conditions nothing stands between client and service.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,12 +19,14 @@ namespace engine {
 
 class LoopbackTransport final : public Transport {
  public:
-  explicit LoopbackTransport(std::shared_ptr<LoopbackService> service) : service_(std::move(service)) {}
+  // `clock` gives the owning world's seconds; without one the link keeps no conditions.
+  explicit LoopbackTransport(std::shared_ptr<LoopbackService> service, std::function<double()> clock = {})
+      : service_(std::move(service)), clock_(std::move(clock)) {}
   ~LoopbackTransport() override { Close(); }
 
-  // From now on; frames already on the way keep the delays they drew. `clock` gives the owning
-  // world's seconds. Faulty conditions are logged and change nothing (false).
-  bool SetConditions(const NetworkConditions& conditions, std::function<double()> clock);
+  // From now on; frames already on the way keep the delays they drew. Faulty conditions are
+  // logged and change nothing (false).
+  bool SetConditions(const NetworkConditions& conditions);
 
   void Open(const std::string& address) override;
   void Send(room::Channel channel, std::vector<uint8_t> frame) override;
@@ -33,17 +37,21 @@ class LoopbackTransport final : public Transport {
   // Called by the service.
   void Deliver(room::Channel channel, std::span<const uint8_t> frame);
   void Dropped();
+  // The service's clock has reached `now`: what this client sent and what has arrived by then
+  // reaches the service, or the link dies if its time has come.
+  void Travel(double now);
 
  private:
+  // Its times are the service's.
   struct Link {
     explicit Link(uint64_t seed) : up(seed * 2 + 1), down(seed * 2 + 2) {}
-    NetworkConditions conditions;
-    std::function<double()> clock;
     FramesInFlight up, down;
+    std::optional<double> cutAt;
     std::optional<double> closedAt;  // the service dropped this client; its last frames arrive by then
   };
 
-  void Advance(double now);
+  double Now();
+  void KeepServiceTime();
   void HandUp(double until);
   void TakeDown(double until);
   void Cut();
@@ -51,6 +59,7 @@ class LoopbackTransport final : public Transport {
   void EndedByService();
 
   std::shared_ptr<LoopbackService> service_;
+  std::function<double()> clock_;
   room::PeerId peer_ = 0;
   std::vector<std::pair<room::Channel, std::vector<uint8_t>>> outgoing_;
   std::vector<TransportEvent> incoming_;

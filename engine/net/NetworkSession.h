@@ -128,7 +128,7 @@ class NetworkSession final : public WorldService {
   void Apply(const M& m);
   void ReachedMaster();
   ClientState OutOfRoomState() const;
-  void Closed(const std::string& cause);
+  void Closed(const std::string& cause, bool linkLost = false);
   void LeftRoomHere();
   bool RunCall(const room::RpcFrom& call);
   void RunHeldCalls();

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/net/LoopbackService.h"
 #include "tests/engine/net/Headset.h"
 
@@ -134,6 +135,11 @@ INSTANTIATE_TEST_SUITE_P(NetworkConditions, Delay,
 
 TEST_F(Link, ACutLinkIsSeenByTheRoomAsAPlayerGoneAndByTheClientAsItsConnectionEnded) {
   Meet({.delaySeconds = 0.15});
+  for (Headset* h : {&a, &b})
+    h->world.resources().AddTemplate("Prefab/Flag", [](GameObject& root) { root.AddComponent<NetworkView>(); });
+  b.Run([&] { b.session.Instantiate("Prefab/Flag", {}, Quaternion::identity()); });
+  StepSeconds(0.2);
+  ASSERT_NE(a.world.Find("Flag(Clone)"), nullptr);
   ASSERT_TRUE(a.session.SetConditions({.delaySeconds = 0.15, .cutAtSeconds = Now(a) + 1.0}));
   StepSeconds(0.75);
   a.Run([&] {
@@ -152,6 +158,7 @@ TEST_F(Link, ACutLinkIsSeenByTheRoomAsAPlayerGoneAndByTheClientAsItsConnectionEn
   StepSeconds(0.02);
   EXPECT_EQ(a.recorder->Take(), (Events{"Disconnected"}));
   EXPECT_FALSE(a.session.isConnected());
+  EXPECT_NE(a.world.Find("Flag(Clone)"), nullptr) << "a lost link leaves the room's objects with their scene";
   EXPECT_EQ(b.recorder->Take(), (Events{"PlayerLeft P1", "RoomMaster P2"}));
   EXPECT_EQ(b.session.currentRoom()->playerCount(), 1);
   StepSeconds(1);
@@ -160,6 +167,24 @@ TEST_F(Link, ACutLinkIsSeenByTheRoomAsAPlayerGoneAndByTheClientAsItsConnectionEn
   a.session.Connect();
   StepUntil(worlds, [&] { return a.session.isConnectedAndReady(); });
   EXPECT_EQ(a.recorder->Take(), (Events{"ConnectedToMaster"})) << "a new connection after the cut is a new link";
+}
+
+// The wire keeps its own time: a world that stops stepping (a headset put down) neither holds
+// back what it sent nor keeps its dead link from being noticed by the room.
+TEST_F(Link, FramesTravelAndALinkDiesWhileItsWorldIsNotStepped) {
+  Meet({.delaySeconds = 0.15});
+  ASSERT_TRUE(a.session.SetConditions({.delaySeconds = 0.15, .cutAtSeconds = Now(a) + 0.5}));
+  a.Run([&] {
+    a.view->RPC("Hit", RpcTarget::Others, {int32_t{1}});
+    a.session.Flush();
+  });
+  for (int i = 0; i < 30; ++i) b.world.Step(kFrame);
+  EXPECT_EQ(b.recorder->Take(), (Events{"Hit 1"}));
+  for (int i = 0; i < 30; ++i) b.world.Step(kFrame);
+  EXPECT_EQ(b.recorder->Take(), (Events{"PlayerLeft P1", "RoomMaster P2"}));
+  EXPECT_TRUE(a.recorder->events.empty());
+  a.world.Step(kFrame);
+  EXPECT_EQ(a.recorder->Take(), (Events{"Disconnected"}));
 }
 
 TEST_F(Link, ConditionsThatCannotBeKeptAreRefusedAndTheLinkStaysDirect) {
