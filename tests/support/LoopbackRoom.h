@@ -49,7 +49,8 @@ inline engine::NetworkSession& ClientOn(engine::World& world, const std::shared_
 // The i-th world's link keeps conditions[i], when given.
 inline void MeetInRoom(const std::vector<engine::World*>& worlds, const std::shared_ptr<engine::LoopbackService>& service,
                        const std::string& roomName = "test-room", int maxPlayers = 2,
-                       const std::vector<engine::NetworkConditions>& conditions = {}) {
+                       const std::vector<engine::NetworkConditions>& conditions = {},
+                       bool cleanupCacheOnLeave = true) {
   for (size_t i = 0; i < worlds.size(); ++i) {
     engine::NetworkSession& s = ClientOn(*worlds[i], service, "P" + std::to_string(i + 1),
                                          i < conditions.size() ? conditions[i] : engine::NetworkConditions{});
@@ -58,6 +59,7 @@ inline void MeetInRoom(const std::vector<engine::World*>& worlds, const std::sha
     if (i == 0) {
       room::RoomOptions options;
       options.maxPlayers = maxPlayers;
+      options.cleanupCacheOnLeave = cleanupCacheOnLeave;
       s.CreateRoom(roomName, options);
     } else {
       s.JoinRoom(roomName);
