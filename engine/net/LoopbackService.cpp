@@ -1,5 +1,8 @@
 #include "engine/net/LoopbackService.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/net/LoopbackTransport.h"
 
 namespace engine {
@@ -15,8 +18,21 @@ void LoopbackService::Detach(room::PeerId peer) {
   if (transports_.erase(peer)) service_.Disconnected(peer);
 }
 
-void LoopbackService::Send(room::PeerId peer, room::Channel, std::span<const uint8_t> frame) {
-  if (auto it = transports_.find(peer); it != transports_.end()) it->second->Deliver(frame);
+double LoopbackService::Advance(double seconds) {
+  now_ = std::max(now_, seconds);
+  if (advancing_) return now_;
+  advancing_ = true;
+  // A frame handed over may make the service drop or detach any peer, so each is looked up anew.
+  std::vector<room::PeerId> peers;
+  for (const auto& [peer, transport] : transports_) peers.push_back(peer);
+  for (room::PeerId peer : peers)
+    if (auto it = transports_.find(peer); it != transports_.end()) it->second->Travel(now_);
+  advancing_ = false;
+  return now_;
+}
+
+void LoopbackService::Send(room::PeerId peer, room::Channel channel, std::span<const uint8_t> frame) {
+  if (auto it = transports_.find(peer); it != transports_.end()) it->second->Deliver(channel, frame);
 }
 
 void LoopbackService::Drop(room::PeerId peer) {

@@ -42,8 +42,19 @@ NetworkSession::NetworkSession(World& world) : world_(world) {
 
 NetworkSession::~NetworkSession() = default;
 
-void NetworkSession::UseLoopback(std::shared_ptr<LoopbackService> service) {
-  UseTransport(std::make_unique<LoopbackTransport>(std::move(service)));
+void NetworkSession::UseLoopback(std::shared_ptr<LoopbackService> service, const NetworkConditions& conditions) {
+  UseTransport(std::make_unique<LoopbackTransport>(
+      std::move(service), [&world = world_] { return world.time().unscaledTimeAsDouble(); }));
+  if (conditions.any()) SetConditions(conditions);
+}
+
+bool NetworkSession::SetConditions(const NetworkConditions& conditions) {
+  auto* loopback = dynamic_cast<LoopbackTransport*>(transport_.get());
+  if (!loopback) {
+    Log::Errorf("Multiplayer: network conditions are kept only by the loopback link");
+    return false;
+  }
+  return loopback->SetConditions(conditions);
 }
 
 void NetworkSession::UseTransport(std::unique_ptr<Transport> transport) {
@@ -280,7 +291,7 @@ void NetworkSession::Deliver(const TransportEvent& event) {
       transport_->Flush();
       return;
     case TransportEvent::Kind::Closed:
-      Closed(event.reason);
+      Closed(event.reason, true);
       return;
     case TransportEvent::Kind::Received: break;
   }
@@ -497,9 +508,12 @@ void NetworkSession::Apply(const room::Refused& m) {
   }
 }
 
-void NetworkSession::Closed(const std::string& cause) {
+// A lost link leaves the headset where it was: the room's objects stay with their scene, so the
+// game can still show there how it ended; leaving on purpose takes them away.
+void NetworkSession::Closed(const std::string& cause, bool linkLost) {
   bool wasConnected = isConnected();
   bool hadRoom = room_.has_value();
+  if (linkLost) networkObjects_.clear();
   LeftRoomHere();
   state_ = ClientState::Offline;
   creating_ = false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/net/NetworkConditions.h"
 #include "engine/net/NetworkPlayer.h"
 #include "engine/net/NetworkRoom.h"
 #include "engine/net/NetworkView.h"
@@ -45,8 +46,12 @@ class NetworkSession final : public WorldService {
   int sendRate = 20;           // outgoing flushes a second while nothing forces one
   int serializationRate = 20;  // view-stream ticks a second
 
-  // Every world that gets the same loopback service meets the others there; otherwise UDP.
-  void UseLoopback(std::shared_ptr<LoopbackService> service);
+  // Every world that gets the same loopback service meets the others there; otherwise UDP. The
+  // conditions delay, lose and cut this client's frames on the way, timed by this world's
+  // unscaled seconds; none (the default) leaves the link exactly as direct as it always was.
+  void UseLoopback(std::shared_ptr<LoopbackService> service, const NetworkConditions& conditions = {});
+  // New conditions for the loopback link from now on; false (logged) on any other transport.
+  bool SetConditions(const NetworkConditions& conditions);
   void UseTransport(std::unique_ptr<Transport> transport);
 
   // Operations. Each answers later through NetworkCallbacks; one made in the wrong state is logged and ignored.
@@ -123,7 +128,7 @@ class NetworkSession final : public WorldService {
   void Apply(const M& m);
   void ReachedMaster();
   ClientState OutOfRoomState() const;
-  void Closed(const std::string& cause);
+  void Closed(const std::string& cause, bool linkLost = false);
   void LeftRoomHere();
   bool RunCall(const room::RpcFrom& call);
   void RunHeldCalls();

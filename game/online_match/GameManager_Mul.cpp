@@ -550,6 +550,17 @@ engine::Routine GameManager_Mul::CorReturnToLobby(float seconds) {
   LoadingSceneManager::LoadScene("Lobby");
 }
 
+// A headset that lost its link can never hear the other again: it ends at once as one that
+// finds itself cut off when it resumes, instead of waiting in a match that cannot go on.
+void GameManager_Mul::OnDisconnected(const std::string& cause) {
+  if (MatchOver()) return;
+  engine::Log::Infof("The link to the other headset is gone ({})", cause);
+  if (WorldUI_Ctrl_Mul* ui = WorldUI())
+    ui->DisConnectedSleep();
+  else
+    ReturnToLobby(5.0f);
+}
+
 void GameManager_Mul::OnPlayerLeftRoom(const engine::NetworkPlayer&) {
   if (isDisconnect || MatchOver()) return;
   if (trans_Cams) trans_Cams->SetActive(false);

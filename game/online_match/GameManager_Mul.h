@@ -82,6 +82,7 @@ class GameManager_Mul : public Singleton<GameManager_Mul> {
   void LateUpdate() override;
   void OnApplicationPause(bool isPaused) override;
   void OnPlayerLeftRoom(const engine::NetworkPlayer& otherPlayer) override;
+  void OnDisconnected(const std::string& cause) override;
 
   void CreatPlayer();
   void CreateWorldUI();

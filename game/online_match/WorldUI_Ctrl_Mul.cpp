@@ -1,5 +1,7 @@
 #include "game/online_match/WorldUI_Ctrl_Mul.h"
 
+#include <utility>
+
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -289,6 +291,7 @@ void WorldUI_Ctrl_Mul::DisConnectedScore() { EndDisconnected(true); }
 void WorldUI_Ctrl_Mul::DisConnectedSleep() { EndDisconnected(false); }
 
 void WorldUI_Ctrl_Mul::EndDisconnected(bool won) {
+  if (std::exchange(disconnectionShown_, true)) return;
   SetActiveAll(OffObject, false);
   SetActiveAll(OnObject, true);
   isLastEnd = true;

@@ -86,6 +86,9 @@ class WorldUI_Ctrl_Mul : public Singleton<WorldUI_Ctrl_Mul> {
   void FillOwnQuiver(int arrows);
   void ShowResult(Result result);
   void PlayUIOn();
+
+  // A resume clears isLastEnd, yet one disconnection result is all a headset shows and reports.
+  bool disconnectionShown_ = false;
 };
 
 }  // namespace game

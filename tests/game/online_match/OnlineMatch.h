@@ -32,9 +32,13 @@ struct OnlineMatch : ::testing::Test {
   OnlineHeadset other;
   std::vector<OnlineHeadset*> both{&master, &other};
   std::vector<OnlineHeadset*> stepped{&master, &other};
+  // Each headset's link to the room service, master's first; none: the direct loopback.
+  std::vector<engine::NetworkConditions> links;
+  // True as the lobby makes its rooms: a leaver's objects and calls stay in the room.
+  bool leaversObjectsStay = false;
 
   void SetUp() override {
-    testsupport::MeetInRoom({&master.world, &other.world}, service);
+    testsupport::MeetInRoom({&master.world, &other.world}, service, "test-room", 2, links, !leaversObjectsStay);
     for (OnlineHeadset* h : both) h->Run([&] { h->world.scenes().LoadScene("PlayGameMul"); });
     StepUntil([&] { return master.hasUI() && other.hasUI() && master.gm().isGameStart && other.gm().isGameStart; });
     for (OnlineHeadset* h : both) h->AimBows();
