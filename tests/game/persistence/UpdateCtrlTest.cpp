@@ -64,7 +64,7 @@ struct Check : testing::Headset {
   std::string scene() { return world.scenes().GetActiveScene().name(); }
   // Until the checker has gone with its scene, passed, or shown the prompt.
   void RunCheck() {
-    StepUntil([&] { return !ctrl || ctrl->isLatest || prompt->activeSelf(); }, 500);
+    StepUntil([&] { return !ctrl || ctrl->isLatest || prompt->activeSelf(); });
   }
   engine::DesktopIntentLauncher& launcher() { return world.Service<engine::DesktopIntentLauncher>(); }
 };
