@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FfmpegVideoSource.h"
 #include "engine/platform/VideoOutput.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestVideo.h"
 
 namespace engine {
@@ -36,8 +36,8 @@ struct Player {
 };
 
 TEST(MediaPlayer, PlaysAVideoFileRoundIntoChangingPictures) {
-  test::TempDir folder;
-  const auto video = testsupport::MakeTestVideo(folder.path, 64, 48, 10, 1.0);
+  testsupport::TempFolder folder;
+  const auto video = testsupport::MakeTestVideo(folder.path(), 64, 48, 10, 1.0);
   Player t(true);
   auto material = std::make_shared<Material>();
   t.player.targetMaterial = material;
@@ -60,8 +60,8 @@ TEST(MediaPlayer, PlaysAVideoFileRoundIntoChangingPictures) {
 }
 
 TEST(MediaPlayer, WithoutAWindowItKeepsTimeAndDecodesNothing) {
-  test::TempDir folder;
-  const auto video = testsupport::MakeTestVideo(folder.path);
+  testsupport::TempFolder folder;
+  const auto video = testsupport::MakeTestVideo(folder.path());
   Player t(false);
   t.player.Load(video.string(), false);
   ASSERT_TRUE(t.StepUntil([&] { return t.player.state() == MediaPlayer::State::Paused; }));
@@ -78,15 +78,15 @@ TEST(MediaPlayer, WithoutAWindowItKeepsTimeAndDecodesNothing) {
 
 // Whatever is wrong with the address, the player says so once and stops; the world goes on.
 TEST(MediaPlayer, AVideoThatCannotPlayIsLoggedAndStops) {
-  test::TempDir folder;
-  std::ofstream(folder.path / "notes.mp4") << "not a video at all";
+  testsupport::TempFolder folder;
+  std::ofstream(folder.path() / "notes.mp4") << "not a video at all";
   struct Case {
     std::string url;
     const char* why;
   };
   for (bool pictures : {false, true}) {
-    for (const Case& c : {Case{(folder.path / "missing.mp4").string(), "No such file"},
-                          Case{(folder.path / "notes.mp4").string(), "does not open as a video"},
+    for (const Case& c : {Case{(folder.path() / "missing.mp4").string(), "No such file"},
+                          Case{(folder.path() / "notes.mp4").string(), "does not open as a video"},
                           Case{"advert.mp4", "neither an absolute path"},
                           Case{"ftp://127.0.0.1/advert.mp4", "neither an absolute path"}}) {
       SCOPED_TRACE(c.url);
@@ -111,8 +111,8 @@ TEST(FfmpegVideoSource, ReadsFilesAsFilesAndWebAddressesOverTheWebOnly) {
 
 // Dropping a player mid-video stops its decoding thread at once.
 TEST(MediaPlayer, ADestroyedPlayerStopsDecoding) {
-  test::TempDir folder;
-  const auto video = testsupport::MakeTestVideo(folder.path);
+  testsupport::TempFolder folder;
+  const auto video = testsupport::MakeTestVideo(folder.path());
   Player t(true);
   t.player.Load(video.string(), true);
   ASSERT_TRUE(t.StepUntil([&] { return t.player.isPlaying(); }));

@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/ChildProcess.h"
+
 namespace testing_display {
 
 class XvfbDisplay {
@@ -38,13 +40,10 @@ class XvfbDisplay {
 
   bool Start(const std::string& server, int number) {
     std::string name = ":" + std::to_string(number);
-    pid_ = fork();
-    if (pid_ == 0) {
-      execl(server.c_str(), "Xvfb", name.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-noreset",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    if (pid_ < 0) {
+    testsupport::ExecArgs exec({server, name, "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-noreset"}, {});
+    try {
+      pid_ = testsupport::Spawn(exec, 1, 2);
+    } catch (const std::runtime_error&) {
       problem_ = "cannot start Xvfb";
       return false;
     }
