@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FfmpegVideoSource.h"
+#include "engine/platform/VideoModule.h"
 #include "engine/platform/VideoOutput.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestVideo.h"
@@ -100,6 +101,29 @@ TEST(MediaPlayer, AVideoThatCannotPlayIsLoggedAndStops) {
       EXPECT_FALSE(t.player.isPlaying());
     }
   }
+}
+
+// A run whose video module is missing or broken says so in one line, however many videos it
+// tries; each player stops and the world goes on.
+TEST(VideoModule, WithoutAUsableModuleEveryVideoFailsAfterOneLogLine) {
+  testsupport::TempFolder folder;
+  testsupport::WriteFile(folder.path() / "broken.so", "not a module");
+  const auto video = testsupport::MakeTestVideo(folder.path());
+  LogCapture log;
+  VideoModule module({folder.path() / "absent.so", folder.path() / "broken.so"});
+  Player t(true);
+  t.world.Service<VideoOutput>().makeSource = [&](const std::string& url, bool decode) { return module.Open(url, decode); };
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    t.player.Load(video.string(), true);
+    EXPECT_EQ(t.player.state(), MediaPlayer::State::Error);
+    t.world.Step(0.1f);
+    EXPECT_FALSE(t.player.isPlaying());
+    EXPECT_EQ(t.player.texture()->revision, 0u);
+  }
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Videos cannot be played in this run"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "absent.so: not there"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "broken.so"));
 }
 
 TEST(FfmpegVideoSource, ReadsFilesAsFilesAndWebAddressesOverTheWebOnly) {
