@@ -9,6 +9,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/PersistentData.h"
+#include "engine/platform/VideoOutput.h"
 #include "game/autoplay/AutoPlay.h"
 #include "game/content/Content.h"
 #include "game/match/GameManager.h"
@@ -56,10 +57,12 @@ void BM_AutoplayMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayMatch)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
-// A range thirty seconds into a match: arrows, clocks, the crowd and the computer all at work.
-std::unique_ptr<engine::World> MidMatch() {
+// A range thirty seconds into a match: arrows, clocks, the crowd and the computer all at work;
+// `watched` as in a window, where the range also moves what only shows in a picture (the flags).
+std::unique_ptr<engine::World> MidMatch(bool watched) {
   auto world = std::make_unique<engine::World>();
   Prepare(*world);
+  world->Service<engine::VideoOutput>().picturesWanted = watched;
   game::AutoPlayOptions options;
   options.maxFrames = 1500;
   game::RunAutoPlay(*world, options);
@@ -72,21 +75,23 @@ bool MatchRunning(engine::World& world) {
   return gm && !gm->isEnd;
 }
 
-// A frame of the range while the match runs. A match lasts some 15,000 frames, fewer than a
-// measurement takes, so once it ends a fresh one takes over, out of the timing.
+// A frame of the range while the match runs, headless (0) or watched (1), without the drawing.
+// A match lasts some 15,000 frames, fewer than a measurement takes, so once it ends a fresh one
+// takes over, out of the timing.
 void BM_RangeFrame(benchmark::State& state) {
-  auto world = MidMatch();
+  const bool watched = state.range(0) != 0;
+  auto world = MidMatch(watched);
   for (auto _ : state) {
     if (!MatchRunning(*world)) {
       state.PauseTiming();
       world.reset();
-      world = MidMatch();
+      world = MidMatch(watched);
       state.ResumeTiming();
     }
     world->Step(0.02f);
   }
 }
-BENCHMARK(BM_RangeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RangeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

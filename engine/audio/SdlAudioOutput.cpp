@@ -1,7 +1,5 @@
 #include "engine/audio/SdlAudioOutput.h"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <iterator>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SdlLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -33,8 +32,14 @@ float SampleAt(const std::vector<float>& samples, double at) {
 }  // namespace
 
 std::unique_ptr<AudioOutput> SdlAudioOutput::Open(const std::string& voiceFolder) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Infof("No sound: no audio system ({})", SDL_GetError());
+  std::string missing;
+  const SdlLibrary* sdl = SdlLibrary::Get(&missing);
+  if (!sdl) {
+    Log::Infof("No sound: no audio library ({})", missing);
+    return nullptr;
+  }
+  if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Infof("No sound: no audio system ({})", sdl->GetError());
     return nullptr;
   }
   SDL_AudioSpec want{};
@@ -42,23 +47,23 @@ std::unique_ptr<AudioOutput> SdlAudioOutput::Open(const std::string& voiceFolder
   want.format = AUDIO_F32SYS;
   want.channels = 1;
   want.samples = 1024;
-  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  SDL_AudioDeviceID device = sdl->OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device == 0) {
-    Log::Infof("No sound: no audio device ({})", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Log::Infof("No sound: no audio device ({})", sdl->GetError());
+    sdl->QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  SDL_PauseAudioDevice(device, 0);
-  std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput(device));
+  sdl->PauseAudioDevice(device, 0);
+  std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput(*sdl, device));
   output->LoadVoices(voiceFolder);
   return output;
 }
 
-SdlAudioOutput::SdlAudioOutput(uint32_t device) : device_(device) {}
+SdlAudioOutput::SdlAudioOutput(const SdlLibrary& sdl, uint32_t device) : sdl_(sdl), device_(device) {}
 
 SdlAudioOutput::~SdlAudioOutput() {
-  SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdl_.CloseAudioDevice(device_);
+  sdl_.QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioOutput::LoadVoices(const std::string& folder) {
@@ -79,8 +84,8 @@ void SdlAudioOutput::Render(const AudioSystem& audio, double seconds) {
   for (const AudioVoice& voice : audio.voices()) MixVoice(voice, seconds, mix);
   for (float& s : mix) s = std::fmax(-1.0f, std::fmin(1.0f, s));
   // A stall (a breakpoint, a slow frame) must not leave the sound trailing behind the game.
-  if (SDL_GetQueuedAudioSize(device_) > kMaxQueuedSeconds * kRate * sizeof(float)) SDL_ClearQueuedAudio(device_);
-  SDL_QueueAudio(device_, mix.data(), static_cast<uint32_t>(mix.size() * sizeof(float)));
+  if (sdl_.GetQueuedAudioSize(device_) > kMaxQueuedSeconds * kRate * sizeof(float)) sdl_.ClearQueuedAudio(device_);
+  sdl_.QueueAudio(device_, mix.data(), static_cast<uint32_t>(mix.size() * sizeof(float)));
 }
 
 void SdlAudioOutput::MixVoice(const AudioVoice& voice, double seconds, std::vector<float>& mix) const {

@@ -12,6 +12,8 @@
 
 namespace engine {
 
+struct SdlLibrary;
+
 class SdlAudioOutput final : public AudioOutput {
  public:
   static constexpr int kRate = 48000;
@@ -32,9 +34,10 @@ class SdlAudioOutput final : public AudioOutput {
   static std::vector<float> ReadWav(const std::string& path);
 
  private:
-  explicit SdlAudioOutput(uint32_t device);
+  SdlAudioOutput(const SdlLibrary& sdl, uint32_t device);
   void LoadVoices(const std::string& folder);
 
+  const SdlLibrary& sdl_;
   uint32_t device_;
   double owed_ = 0;  // a fraction of a frame carried to the next render
   std::map<std::string, std::vector<float>> voices_;

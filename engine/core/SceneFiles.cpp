@@ -33,7 +33,8 @@ std::vector<std::string> SceneFiles::AllFiles() const {
   for (auto it = std::filesystem::recursive_directory_iterator(scenes, error);
        !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
     if (it->is_regular_file() && it->path().extension() == kExtension)
-      out.push_back(std::filesystem::relative(it->path(), scenes).generic_string());
+      // The walk builds each path on `scenes`, so no link needs resolving to cut it off again.
+      out.push_back(it->path().lexically_relative(scenes).generic_string());
   if (error) Log::Errorf("Scene files: cannot list \"{}\": {}", scenes.generic_string(), error.message());
   std::sort(out.begin(), out.end());
   return out;

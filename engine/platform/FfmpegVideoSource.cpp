@@ -51,13 +51,6 @@ struct FfmpegVideoSource::Decoder {
   }
 };
 
-std::unique_ptr<VideoSource> VideoSource::Open(std::string url, bool decode) {
-  // FFmpeg's own diagnostics would go straight to the terminal; the player logs one line instead.
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
-  return std::make_unique<FfmpegVideoSource>(std::move(url), decode);
-}
-
 std::string FfmpegVideoSource::ProtocolsFor(const std::string& url) {
   if (url.starts_with("/")) return "file";
   if (url.starts_with("http://") || url.starts_with("https://")) return "http,https,tcp,tls,crypto";
@@ -228,3 +221,11 @@ void FfmpegVideoSource::Run() {
 }
 
 }  // namespace engine
+
+// The module's one way in, found by name when the module is loaded (see VideoModule).
+extern "C" __attribute__((visibility("default"))) engine::VideoSource* ArcheryOpenVideoSource(const char* url, bool decode) {
+  // FFmpeg's own diagnostics would go straight to the terminal; the player logs one line instead.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+  return new engine::FfmpegVideoSource(url, decode);
+}

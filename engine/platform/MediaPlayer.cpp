@@ -20,7 +20,7 @@ void MediaPlayer::Load(std::string url, bool autoPlay) {
   texture_ = std::make_shared<Texture>();
   texture_->name = url_;
   source_ = world().Service<VideoOutput>().Open(url_);
-  state_ = State::Opening;
+  state_ = source_ ? State::Opening : State::Error;
 }
 
 void MediaPlayer::Play() {

@@ -6,7 +6,7 @@
 // one that is no video fails the same way, and keeps its time; it decodes no pictures.
 //
 // A source that fails is logged once with the address and the reason; the player stops in
-// State::Error and the scene goes on.
+// State::Error and the scene goes on, as it does when the run cannot play videos at all.
 #include <memory>
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where a media player's pictures come from: a video file or a web address, opened and decoded
-// away from the main thread, one picture for each moment the player asks for. A build links one
-// implementation; on the desktop it is FfmpegVideoSource.
+// away from the main thread, one picture for each moment the player asks for. On the desktop it is
+// FfmpegVideoSource, in a module of its own that the first video loads (VideoModule).
 #include <memory>
 #include <string>
 
@@ -16,7 +16,8 @@ class VideoSource {
   virtual ~VideoSource() = default;
 
   // Starts opening `url` at once. Without `decode` the source only checks that the address holds
-  // a video and learns its length: a player with no window keeps time without pictures.
+  // a video and learns its length: a player with no window keeps time without pictures. Null when
+  // this run has no way to play videos at all, which has been logged once.
   static std::unique_ptr<VideoSource> Open(std::string url, bool decode);
 
   virtual State state() const = 0;

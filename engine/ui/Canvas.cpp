@@ -58,6 +58,18 @@ Rect RectTransform::rectInCanvas() const {
   return Rect{p.x - pivot_.x * sizeDelta_.x, p.y - pivot_.y * sizeDelta_.y, sizeDelta_.x, sizeDelta_.y};
 }
 
+void CanvasGroup::setInteractable(bool on) {
+  if (interactable_ == on) return;
+  interactable_ = on;
+  InteractionChanged();
+}
+
+void CanvasGroup::setIgnoreParentGroups(bool on) {
+  if (ignoreParentGroups_ == on) return;
+  ignoreParentGroups_ = on;
+  InteractionChanged();
+}
+
 void CanvasGroup::setAlpha(float a) { alpha_ = std::isnan(a) ? 0.0f : Mathf::Clamp01(a); }
 
 float GroupAlpha(const GameObject& object) {

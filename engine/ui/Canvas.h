@@ -1,6 +1,9 @@
 #pragma once
 // Where interface widgets live: the canvas that holds them, the 2-D box of each widget and the
 // groups that fade or lock a whole panel at once. All of it is state a renderer reads later.
+#include <atomic>
+#include <cstdint>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
@@ -69,19 +72,30 @@ class CanvasGroup final : public Component {
   float alpha() const { return alpha_; }
   void setAlpha(float a);
   bool interactable() const { return interactable_; }
-  void setInteractable(bool on) { interactable_ = on; }
+  void setInteractable(bool on);
   bool blocksRaycasts() const { return blocksRaycasts_; }
   void setBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
   // Groups further up stop counting from this one, as for a pop-up that must stay usable while
   // the panel behind it is locked.
   bool ignoreParentGroups() const { return ignoreParentGroups_; }
-  void setIgnoreParentGroups(bool on) { ignoreParentGroups_ = on; }
+  void setIgnoreParentGroups(bool on);
+
+  // Moves on whenever any group anywhere may lock or free widgets differently, so that a widget
+  // asks its groups again only then.
+  static uint64_t interactionRevision() { return interactionRevision_.load(std::memory_order_relaxed); }
+
+  void OnEnable() override { InteractionChanged(); }
+  void OnDisable() override { InteractionChanged(); }
+  void OnDestroy() override { InteractionChanged(); }
 
  private:
   float alpha_ = 1;
   bool interactable_ = true;
   bool blocksRaycasts_ = true;
   bool ignoreParentGroups_ = false;
+
+  static void InteractionChanged() { interactionRevision_.fetch_add(1, std::memory_order_relaxed); }
+  static inline std::atomic<uint64_t> interactionRevision_{0};
 };
 
 // Walks the enabled groups from `object` upwards, stopping after one that ignores its parents;

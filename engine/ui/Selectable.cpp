@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventFields.h"
 
 namespace engine {
@@ -142,8 +144,17 @@ void Selectable::OnDisable() {
   RefreshTint();
 }
 
+void Selectable::LateUpdate() {
+  const bool stale = CanvasGroup::interactionRevision() != tintedGroups_ || transform().ChangedSince(tintedAt_) ||
+                     targetGraphic().get() != tinted_.get();
+  if (stale) RefreshTint();
+}
+
 void Selectable::RefreshTint() {
-  Graphic* target = targetGraphic().get();
+  tinted_ = targetGraphic();
+  Graphic* target = tinted_.get();
+  tintedGroups_ = CanvasGroup::interactionRevision();
+  tintedAt_ = world().transformClock();
   if (!target) return;
   switch (currentSelectionState()) {
     case SelectionState::Normal: target->setTintColor(colors_.normalColor); break;

@@ -1,6 +1,7 @@
 #pragma once
 // Widgets the player works with the controller's pointer: buttons, toggles, sliders. Each has an
 // interactable flag, a colour per visual state and events that game code listens to.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -44,8 +45,9 @@ class Selectable : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  // A canvas group may lock the widget without telling it; the look catches up each frame.
-  void LateUpdate() override { RefreshTint(); }
+  // A canvas group may lock the widget without telling it; the look catches up in the frame a
+  // group changed, the widget moved under other parents or it got its graphic.
+  void LateUpdate() override;
 
  protected:
   Selectable() = default;
@@ -60,6 +62,10 @@ class Selectable : public Component {
   bool interactable_ = true;
   bool pointerInside_ = false;
   bool pointerDown_ = false;
+  // What the last tint was worked out from.
+  Handle<Graphic> tinted_;
+  uint64_t tintedGroups_ = 0;
+  uint64_t tintedAt_ = 0;
 };
 
 class Button final : public Selectable {

@@ -1,30 +1,24 @@
 #include "engine/web/WebRequests.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <string>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/web/CurlLibrary.h"
 #include "engine/web/DecodePicture.h"
 
 namespace engine {
 
 namespace {
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 long Milliseconds(float seconds) { return std::max(1L, std::lround(static_cast<double>(seconds) * 1000.0)); }
 
 }  // namespace
 
 struct WebRequests::Transfer {
+  const CurlLibrary* curl = nullptr;
   std::shared_ptr<WebRequest> request;
   CURL* easy = nullptr;
   curl_mime* mime = nullptr;
@@ -39,9 +33,9 @@ struct WebRequests::Transfer {
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (mime) curl_mime_free(mime);
-    if (headers) curl_slist_free_all(headers);
+    if (easy) curl->easy_cleanup(easy);
+    if (mime) curl->mime_free(mime);
+    if (headers) curl->slist_free_all(headers);
   }
 
   static size_t Collect(char* data, size_t size, size_t count, void* self) {
@@ -57,24 +51,31 @@ struct WebRequests::Transfer {
 };
 
 struct WebRequests::Impl {
+  // Both set at the first request.
+  const CurlLibrary* curl = nullptr;
   CURLM* multi = nullptr;
   std::vector<std::unique_ptr<Transfer>> transfers;
 
-  Impl() : multi(curl_multi_init()) {}
+  Impl() = default;
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
   ~Impl() {
     for (auto& t : transfers)
-      if (t->easy && multi) curl_multi_remove_handle(multi, t->easy);
+      if (t->easy && multi) curl->multi_remove_handle(multi, t->easy);
     transfers.clear();
-    if (multi) curl_multi_cleanup(multi);
+    if (multi) curl->multi_cleanup(multi);
+  }
+
+  // Whether requests can be made; why not in `error`.
+  bool Ready(std::string* error) {
+    if (!curl && !(curl = CurlLibrary::Get(error))) return false;
+    if (!multi) multi = curl->multi_init();
+    if (!multi) *error = "the web client cannot start";
+    return multi != nullptr;
   }
 };
 
-WebRequests::WebRequests(World&) {
-  InitCurlOnce();
-  impl_ = std::make_unique<Impl>();
-}
+WebRequests::WebRequests(World&) : impl_(std::make_unique<Impl>()) {}
 
 WebRequests::~WebRequests() {
   for (auto& t : impl_->transfers) {
@@ -88,30 +89,30 @@ size_t WebRequests::inFlightCount() const { return impl_->transfers.size(); }
 
 namespace {
 
-CURLcode AddForm(CURL* easy, const WebForm& form, curl_mime*& mime) {
-  mime = curl_mime_init(easy);
+CURLcode AddForm(const CurlLibrary& curl, CURL* easy, const WebForm& form, curl_mime*& mime) {
+  mime = curl.mime_init(easy);
   if (!mime) return CURLE_OUT_OF_MEMORY;
   for (const WebForm::Field& field : form.fields()) {
-    curl_mimepart* part = curl_mime_addpart(mime);
+    curl_mimepart* part = curl.mime_addpart(mime);
     if (!part) return CURLE_OUT_OF_MEMORY;
     // Lengths are passed, so a value is sent byte for byte whatever it holds.
-    CURLcode code = curl_mime_name(part, field.name.c_str());
-    if (code == CURLE_OK) code = curl_mime_data(part, field.value.data(), field.value.size());
-    if (code == CURLE_OK) code = curl_mime_type(part, "text/plain; charset=utf-8");
+    CURLcode code = curl.mime_name(part, field.name.c_str());
+    if (code == CURLE_OK) code = curl.mime_data(part, field.value.data(), field.value.size());
+    if (code == CURLE_OK) code = curl.mime_type(part, "text/plain; charset=utf-8");
     if (code != CURLE_OK) return code;
   }
-  return curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime);
+  return curl.easy_setopt(easy, CURLOPT_MIMEPOST, mime);
 }
 
-CURLcode AddHeaders(CURL* easy, const WebRequest& request, curl_slist*& list) {
+CURLcode AddHeaders(const CurlLibrary& curl, CURL* easy, const WebRequest& request, curl_slist*& list) {
   // No "Expect: 100-continue" round trip before a body: our forms are small.
-  list = curl_slist_append(list, "Expect:");
+  list = curl.slist_append(list, "Expect:");
   for (const auto& [name, value] : request.requestHeaders()) {
-    curl_slist* longer = curl_slist_append(list, (name + ": " + value).c_str());
+    curl_slist* longer = curl.slist_append(list, (name + ": " + value).c_str());
     if (!longer) return CURLE_OUT_OF_MEMORY;
     list = longer;
   }
-  return list ? curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list) : CURLE_OUT_OF_MEMORY;
+  return list ? curl.easy_setopt(easy, CURLOPT_HTTPHEADER, list) : CURLE_OUT_OF_MEMORY;
 }
 
 }  // namespace
@@ -126,10 +127,18 @@ std::shared_ptr<WebRequest> WebRequests::Send(std::shared_ptr<WebRequest> reques
   auto t = std::make_unique<Transfer>();
   t->request = request;
   t->limit = maxReplyBytes_;
-  t->easy = curl_easy_init();
+  std::string unavailable;
+  if (!impl_->Ready(&unavailable)) {
+    t->setupError = "the request could not be started: " + unavailable;
+    impl_->transfers.push_back(std::move(t));
+    return request;
+  }
+  const CurlLibrary& curl = *impl_->curl;
+  t->curl = &curl;
+  t->easy = curl.easy_init();
   CURLcode code = t->easy ? CURLE_OK : CURLE_FAILED_INIT;
   auto set = [&](CURLoption option, auto value) {
-    if (code == CURLE_OK) code = curl_easy_setopt(t->easy, option, value);
+    if (code == CURLE_OK) code = curl.easy_setopt(t->easy, option, value);
   };
   set(CURLOPT_URL, request->url().c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https");
@@ -147,13 +156,13 @@ std::shared_ptr<WebRequest> WebRequests::Send(std::shared_ptr<WebRequest> reques
     set(CURLOPT_FOLLOWLOCATION, 1L);
     set(CURLOPT_MAXREDIRS, 5L);
   } else if (code == CURLE_OK) {
-    code = AddForm(t->easy, request->form(), t->mime);
+    code = AddForm(curl, t->easy, request->form(), t->mime);
   }
-  if (code == CURLE_OK) code = AddHeaders(t->easy, *request, t->headers);
-  if (code == CURLE_OK && curl_multi_add_handle(impl_->multi, t->easy) != CURLM_OK) code = CURLE_FAILED_INIT;
+  if (code == CURLE_OK) code = AddHeaders(curl, t->easy, *request, t->headers);
+  if (code == CURLE_OK && curl.multi_add_handle(impl_->multi, t->easy) != CURLM_OK) code = CURLE_FAILED_INIT;
   if (code != CURLE_OK) {
-    t->setupError = std::string("the request could not be started: ") + curl_easy_strerror(code);
-    if (t->easy) curl_easy_cleanup(std::exchange(t->easy, nullptr));
+    t->setupError = std::string("the request could not be started: ") + curl.easy_strerror(code);
+    if (t->easy) curl.easy_cleanup(std::exchange(t->easy, nullptr));
   }
   impl_->transfers.push_back(std::move(t));
   return request;
@@ -163,18 +172,19 @@ void WebRequests::BeginFrame() {
   auto& transfers = impl_->transfers;
   if (transfers.empty()) return;
   int running = 0;
-  curl_multi_perform(impl_->multi, &running);
+  const CurlLibrary* curl = impl_->curl;
+  if (impl_->multi) curl->multi_perform(impl_->multi, &running);
 
   // Taken out of the list before any is finished, so a completion callback may send a new request.
   std::vector<std::pair<std::unique_ptr<Transfer>, int>> ended;
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(impl_->multi, &left)) {
+  while (CURLMsg* message = impl_->multi ? curl->multi_info_read(impl_->multi, &left) : nullptr) {
     if (message->msg != CURLMSG_DONE) continue;
     auto it = std::find_if(transfers.begin(), transfers.end(),
                            [&](const auto& t) { return t->easy == message->easy_handle; });
     if (it == transfers.end()) continue;
     const int code = message->data.result;
-    curl_multi_remove_handle(impl_->multi, (*it)->easy);
+    curl->multi_remove_handle(impl_->multi, (*it)->easy);
     ended.emplace_back(std::move(*it), code);
     transfers.erase(it);
   }
@@ -196,7 +206,7 @@ void WebRequests::Finish(Transfer& t, int curlCode) {
     return;
   }
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  t.curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   const auto code = static_cast<CURLcode>(curlCode);
   if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     request.Finish(WebResult::ConnectionError, status, "",
@@ -204,7 +214,7 @@ void WebRequests::Finish(Transfer& t, int curlCode) {
     return;
   }
   if (code != CURLE_OK) {
-    request.Finish(WebResult::ConnectionError, status, "", t.errorText[0] ? t.errorText : curl_easy_strerror(code),
+    request.Finish(WebResult::ConnectionError, status, "", t.errorText[0] ? t.errorText : t.curl->easy_strerror(code),
                    nullptr);
     return;
   }

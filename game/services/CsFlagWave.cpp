@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/platform/VideoOutput.h"
 #include "engine/render/MeshFilter.h"
 #include "game/frontend/FirstRegistered.h"
 
@@ -52,7 +53,8 @@ engine::Vector3 CsFlagWave::Wave(const engine::Vector3& v, float t, size_t i) co
 }
 
 void CsFlagWave::Update() {
-  if (gameObject().isStatic()) return;
+  // A wave only shows in a picture: without anyone looking the flags keep their shape.
+  if (gameObject().isStatic() || !world().Service<engine::VideoOutput>().picturesWanted) return;
   float t = time().time();
   for (size_t i = 0; i < FlagObj.size() && i < kMaxFlags; ++i) {
     if (!FlagObj[i]) continue;

@@ -1,6 +1,7 @@
 #pragma once
 // The range's flags: every vertex of each flag mesh rides one sine wave along the diagonal of
-// the flag's space; the wind-direction markers turn with the wind.
+// the flag's space while anyone looks at the world's pictures; the wind-direction markers turn
+// with the wind.
 #include <array>
 #include <vector>
 

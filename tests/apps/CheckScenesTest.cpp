@@ -1,31 +1,19 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
+
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
-struct Finished {
-  int status;
-  std::string out;
-};
-
-Finished Archery(const std::string& arguments) {
-  const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + ARCHERY_PROGRAM + "' " + arguments + " 2>/dev/null";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  Finished run{-1, {}};
-  if (!pipe) return run;
-  char buffer[4096];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+testsupport::ProcessResult CheckScenes(const std::string& contentFolder) {
+  return testsupport::RunProcess({ARCHERY_PROGRAM, "--check-scenes", "--content", contentFolder}, std::chrono::seconds(60),
+                                 {"ASAN_OPTIONS=detect_leaks=0"}, testsupport::ErrorOutput::Discard);
 }
 
 TEST(CheckScenes, EveryFaultOfEveryFileIsReportedWithItsPlaceAndTheRunFails) {
-  Finished run = Archery(std::string("--check-scenes --content '") + ARCHERY_BROKEN_CONTENT + "'");
-  EXPECT_EQ(run.status, 1);
+  testsupport::ProcessResult run = CheckScenes(ARCHERY_BROKEN_CONTENT);
+  EXPECT_EQ(run.exitCode, 1);
   for (const char* line : {
            "broken-content/scenes/BadJson.json: line 3, column 24: syntax error while parsing object key - "
            "unexpected '}'; expected string literal\n",

@@ -1,28 +1,21 @@
 // The game's command line as a person meets it: plain messages for bad values, each said once, and
 // a --help that tells the names the options take.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;  // standard output and error together
-};
-
-Outcome Archery(const std::string& arguments) {
-  Outcome run;
-  std::string command = std::string(ARCHERY_PROGRAM) + " --headless " + arguments + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  int raw = ::pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
+// Standard output and error together; `arguments` are split at spaces.
+testsupport::ProcessResult Archery(const std::string& arguments) {
+  std::vector<std::string> argv{ARCHERY_PROGRAM, "--headless"};
+  std::istringstream words(arguments);
+  for (std::string word; words >> word;) argv.push_back(word);
+  return testsupport::RunProcess(argv, std::chrono::seconds(60), {}, testsupport::ErrorOutput::Merge);
 }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -43,20 +36,20 @@ TEST(CommandLine, BadValuesAreRefusedWithOnePlainMessage) {
                  Case{"--scene Nowhere", "no scene named \"Nowhere\""},
                  Case{"--aim-sensitivity 0", "--aim-sensitivity: Value 0 not in range"}}) {
     SCOPED_TRACE(c.arguments);
-    Outcome run = Archery(c.arguments);
-    EXPECT_NE(run.status, 0);
-    EXPECT_EQ(Count(run.output, c.message), 1u) << run.output;
+    testsupport::ProcessResult run = Archery(c.arguments);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(Count(run.out, c.message), 1u) << run.out;
     // The longest, an unknown key's, names every build setting on its one line.
-    EXPECT_LT(run.output.size(), 800u) << "a long message: " << run.output;
+    EXPECT_LT(run.out.size(), 800u) << "a long message: " << run.out;
   }
 }
 
 TEST(CommandLine, HelpNamesTheScenesTheLanguagesTheDataFolderAndTheStageNumbering) {
-  Outcome run = Archery("--help --data-dir /tmp/archery-help-test");
-  EXPECT_EQ(run.status, 0);
+  testsupport::ProcessResult run = Archery("--help --data-dir /tmp/archery-help-test");
+  EXPECT_EQ(run.exitCode, 0);
   for (const char* part : {"Scenes (--scene): Splash, Title, Lobby, Loading, PlayGame", "Korean, English, Chinese",
                            "Data folder", "counts stages from 1", "--aim-sensitivity"})
-    EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
+    EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
 }
 
 }  // namespace

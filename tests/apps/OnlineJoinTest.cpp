@@ -10,8 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/apps/room_server/RoomServerProcess.h"
-#include "tests/servers/record/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -28,7 +27,7 @@ struct Arrival {
   std::string out;
 };
 
-Arrival Parse(const record::test::ProcessResult& result) {
+Arrival Parse(const testsupport::ProcessResult& result) {
   Arrival arrival{result.exitCode, {}, {}, result.out};
   static const std::regex line(R"re(online-join: PlayGameMul player1="([^"]*)" player2="([^"]*)")re");
   std::smatch m;
@@ -42,17 +41,17 @@ Arrival Parse(const record::test::ProcessResult& result) {
 class OnlineJoin : public ::testing::TestWithParam<Meeting> {};
 
 TEST_P(OnlineJoin, TwoProcessesMeetThroughTheRoomServerAndBothReachTheOnlineRangeAgreeingOnTheNames) {
-  room::test::RoomServerProcess server({});
+  testsupport::ServerProcess server(ROOM_SERVER_BIN, {"--listen", "127.0.0.1:0"});
   testsupport::TempFolder first, second;
   auto headset = [&](const testsupport::TempFolder& data, const std::string& player) {
     return std::async(std::launch::async, [&, player] {
       // The record server is a closed loopback port: the lobby goes on without it.
-      return Parse(record::test::RunProcess({ARCHERY_PROGRAM, "--headless", "--mute", "--scene", GetParam().scene,
-                                             "--online-join", "--data-dir", data.path().string(), "--set",
-                                             "multiplayer.address=" + server.address(), "--set",
-                                             "onlineGames.desktopPlayer=" + player, "--set",
-                                             "recordServer.baseUrl=http://127.0.0.1:1"},
-                                            std::chrono::seconds(90)));
+      return Parse(testsupport::RunProcess({ARCHERY_PROGRAM, "--headless", "--mute", "--scene", GetParam().scene,
+                                            "--online-join", "--data-dir", data.path().string(), "--set",
+                                            "multiplayer.address=" + server.address(), "--set",
+                                            "onlineGames.desktopPlayer=" + player, "--set",
+                                            "recordServer.baseUrl=http://127.0.0.1:1"},
+                                           std::chrono::seconds(90)));
     });
   };
   auto alice = headset(first, "Alice");

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/net/LoopbackService.h"
 #include "engine/net/NetworkSession.h"
+#include "tests/support/Stepping.h"
 
 namespace testsupport {
 
@@ -17,10 +18,6 @@ inline constexpr const char* kTestAppId = "archery-test-app";
 
 inline std::shared_ptr<engine::LoopbackService> MakeLoopback() {
   return std::make_shared<engine::LoopbackService>(room::ServiceOptions{.appId = kTestAppId});
-}
-
-inline void StepAll(const std::vector<engine::World*>& worlds, float seconds = 0.02f) {
-  for (engine::World* w : worlds) w->Step(seconds);
 }
 
 // Steps until `done` holds; throws after `maxFrames`, so a test that waits in vain says so.

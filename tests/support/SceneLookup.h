@@ -1,6 +1,7 @@
 #pragma once
 // Finding scene objects and their components by path in tests: "Root/Child/...", where the root
 // must be active and the rest may be hidden. A missing one is an error that names the path.
+// And which scene is the active one.
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ inline engine::Transform& FindPath(engine::World& world, std::string_view path) 
                                                                : root->transform().Find(path.substr(slash + 1));
   if (!found) throw std::runtime_error("no scene object at " + std::string(path));
   return *found;
+}
+
+inline bool ActiveSceneIs(engine::World& world, const char* name) {
+  return world.scenes().GetActiveScene().name() == name;
 }
 
 template <class T>

@@ -6,14 +6,18 @@
 
 #include "engine/core/World.h"
 #include "engine/net/NetworkSession.h"
-#include "tests/apps/room_server/RoomServerProcess.h"
 #include "tests/engine/net/NetFixtures.h"
-#include "tests/servers/record/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 namespace room::test {
 namespace {
 
 constexpr const char* kAppId = "archery-integration-app";
+
+testsupport::ServerProcess RoomServer(std::vector<std::string> args) {
+  args.insert(args.begin(), {"--listen", "127.0.0.1:0"});
+  return testsupport::ServerProcess(ROOM_SERVER_BIN, std::move(args));
+}
 
 // A headset of the test process, speaking UDP to the program as the game does.
 struct Client {
@@ -50,7 +54,7 @@ void CreateRoom(Client& c, int maxPlayers) {
 }
 
 TEST(RoomServerProgram, TwoClientsMeetOverUdpAndTheProgramLogsAndStopsCleanly) {
-  RoomServerProcess server({"--app-id", kAppId});
+  testsupport::ServerProcess server = RoomServer({"--app-id", kAppId});
   Client kim(server.address(), "Kim"), lee(server.address(), "Lee");
   std::vector<Client*> both{&kim, &lee};
   kim.session.Connect();
@@ -77,7 +81,7 @@ TEST(RoomServerProgram, TwoClientsMeetOverUdpAndTheProgramLogsAndStopsCleanly) {
 }
 
 TEST(RoomServerProgram, RefusesAWrongApplicationIdWithALogLine) {
-  RoomServerProcess server({"--app-id", kAppId});
+  testsupport::ServerProcess server = RoomServer({"--app-id", kAppId});
   Client stranger(server.address(), "X");
   stranger.session.settings.appId = "another-game";
   stranger.session.Connect();
@@ -87,8 +91,10 @@ TEST(RoomServerProgram, RefusesAWrongApplicationIdWithALogLine) {
 }
 
 TEST(RoomServerProgram, TwoRoomsMadeThroughOneNameServerLandOnTwoProcesses) {
-  RoomServerProcess first({"--app-id", kAppId}), second({"--app-id", kAppId});
-  RoomServerProcess names({"--app-id", kAppId, "--room-server", first.address(), "--room-server", second.address()});
+  testsupport::ServerProcess first = RoomServer({"--app-id", kAppId});
+  testsupport::ServerProcess second = RoomServer({"--app-id", kAppId});
+  testsupport::ServerProcess names =
+      RoomServer({"--app-id", kAppId, "--room-server", first.address(), "--room-server", second.address()});
   Client a(names.address(), "A"), b(names.address(), "B");
   std::vector<Client*> both{&a, &b};
   a.session.Connect();
@@ -107,10 +113,10 @@ TEST(RoomServerProgram, TwoRoomsMadeThroughOneNameServerLandOnTwoProcesses) {
 }
 
 TEST(RoomServerProgram, HasHelpAndRefusesBadOptions) {
-  EXPECT_EQ(record::test::RunProcess({ROOM_SERVER_BIN, "--help"}).exitCode, 0);
-  EXPECT_NE(record::test::RunProcess({ROOM_SERVER_BIN, "--listen", "nonsense"}).exitCode, 0);
-  EXPECT_NE(record::test::RunProcess({ROOM_SERVER_BIN, "--max-rooms", "0"}).exitCode, 0);
-  EXPECT_NE(record::test::RunProcess({ROOM_SERVER_BIN, "--room-server", "nowhere"}).exitCode, 0);
+  EXPECT_EQ(testsupport::RunProcess({ROOM_SERVER_BIN, "--help"}).exitCode, 0);
+  EXPECT_NE(testsupport::RunProcess({ROOM_SERVER_BIN, "--listen", "nonsense"}).exitCode, 0);
+  EXPECT_NE(testsupport::RunProcess({ROOM_SERVER_BIN, "--max-rooms", "0"}).exitCode, 0);
+  EXPECT_NE(testsupport::RunProcess({ROOM_SERVER_BIN, "--room-server", "nowhere"}).exitCode, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/anim/Anim.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "tests/support/Stepping.h"
 
 namespace engine {
 namespace {
@@ -20,9 +21,7 @@ struct Ring {
     animation.AddClip(pop);
     animation.AddClip(wobble);
   }
-  void Run(int frames, float dt = 0.1f) {
-    for (int i = 0; i < frames; ++i) world.Step(dt);
-  }
+  void Run(int frames, float dt = 0.1f) { testsupport::StepFrames(world, frames, dt); }
   float x() const { return go.transform().localPosition().x; }
 };
 

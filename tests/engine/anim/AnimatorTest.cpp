@@ -6,6 +6,7 @@
 #include "engine/anim/Anim.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "tests/support/Stepping.h"
 
 namespace engine {
 namespace {
@@ -53,9 +54,7 @@ struct Archer {
     world.resources().Add("Animators/Archer", controller);
     animator.setRuntimeAnimatorController(world.resources().Load<AnimatorController>("Animators/Archer"));
   }
-  void Run(int frames, float dt = 0.1f) {
-    for (int i = 0; i < frames; ++i) world.Step(dt);
-  }
+  void Run(int frames, float dt = 0.1f) { testsupport::StepFrames(world, frames, dt); }
   float z() const { return driver.transform().localPosition().z; }
 };
 

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "tests/support/StickFigure.h"
+#include "tests/support/Stepping.h"
 
 namespace engine {
 namespace {
@@ -46,9 +47,7 @@ struct Avatar {
   void Rest(Transform& target, std::string_view bone) { target.SetPositionAndRotation(at(bone), bones.at(std::string(bone))->rotation()); }
   Transform& bone(std::string_view name) const { return *bones.find(name)->second; }
   Vector3 at(std::string_view name) const { return bone(name).position(); }
-  void Run(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world.Step(0.02f);
-  }
+  void Run(int frames = 1) { testsupport::StepFrames(world, frames); }
   // Every bone's world position, to see that a pose stood still.
   std::map<std::string, Vector3> Pose() const {
     std::map<std::string, Vector3> pose;

@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "tests/support/Stepping.h"
 
 namespace engine {
 namespace {
@@ -17,9 +18,7 @@ struct Range {
   std::shared_ptr<AudioClip> twang = AudioClip::Create("Twang", 1);
   AudioSystem& audio = world.Service<AudioSystem>();
   Range() { source.setClip(twang); }
-  void Run(int frames, float dt = 0.1f) {
-    for (int i = 0; i < frames; ++i) world.Step(dt);
-  }
+  void Run(int frames, float dt = 0.1f) { testsupport::StepFrames(world, frames, dt); }
   // Frames of 0.1 s until the source falls silent.
   int FramesUntilSilent(int limit = 1000) {
     int frames = 0;

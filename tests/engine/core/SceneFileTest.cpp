@@ -10,7 +10,7 @@
 #include "engine/core/SceneClasses.h"
 #include "engine/core/SceneFiles.h"
 #include "engine/core/World.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 
@@ -102,7 +102,7 @@ class Writer final : public FieldWriter {
 };
 
 struct SceneFiles : ::testing::Test {
-  test::TempDir content;
+  testsupport::TempFolder content;
   World world;
   World::Scope scope{world};
   std::vector<SceneFault> faults;
@@ -129,12 +129,12 @@ struct SceneFiles : ::testing::Test {
     auto sprite = std::make_shared<Sprite>();
     sprite->name = "fletching";
     world.resources().Add<Sprite>("Images/Fletching", sprite);
-    std::filesystem::create_directories(content.path / "scenes" / "Prefab");
-    world.Service<engine::SceneFiles>().setContentRoot(content.path);
+    std::filesystem::create_directories(content.path() / "scenes" / "Prefab");
+    world.Service<engine::SceneFiles>().setContentRoot(content.path());
   }
 
   void Write(const std::string& relative, const std::string& text) {
-    std::ofstream(content.path / "scenes" / relative) << text;
+    std::ofstream(content.path() / "scenes" / relative) << text;
   }
   bool Load(const std::string& name, const std::string& text) {
     Write(name + ".json", text);
@@ -295,10 +295,10 @@ TEST_F(SceneFiles, EachFaultNamesTheFileThePlaceAndTheName) {
   };
   for (const Case& c : cases) {
     Write("Faulty.json", std::string(R"({"objects": [)") + c.object + "]}");
-    world.Service<engine::SceneFiles>().setContentRoot(content.path);
+    world.Service<engine::SceneFiles>().setContentRoot(content.path());
     std::vector<SceneFault> found = world.Service<engine::SceneFiles>().Check("Faulty.json");
     ASSERT_EQ(found.size(), 1u) << c.object;
-    EXPECT_EQ(found[0].file, content.path.filename().string() + "/scenes/Faulty.json");
+    EXPECT_EQ(found[0].file, content.path().filename().string() + "/scenes/Faulty.json");
     EXPECT_EQ(found[0].place, c.place) << c.object;
     EXPECT_EQ(found[0].message, c.message) << c.object;
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
+#include "tests/support/Stepping.h"
 
 namespace engine {
 namespace {
@@ -16,9 +17,7 @@ struct Body {
     go = &test::Ball(world, "body", at, 0.5f);
     rb = &go->AddComponent<Rigidbody>();
   }
-  void Run(int steps) {
-    for (int i = 0; i < steps; ++i) world.Step(0.02f);
-  }
+  void Run(int steps) { testsupport::StepFrames(world, steps); }
   Vector3 at() const { return go->transform().position(); }
 };
 

@@ -6,6 +6,7 @@
 
 #include "PhysicsFixture.h"
 #include "engine/core/Log.h"
+#include "tests/support/Stepping.h"
 
 namespace engine {
 namespace {
@@ -29,9 +30,7 @@ struct Drop {
     ball->AddComponent<ContactLog>(&log);
     rb = &ball->AddComponent<Rigidbody>();
   }
-  void Run(int steps) {
-    for (int i = 0; i < steps; ++i) world.Step(0.02f);
-  }
+  void Run(int steps) { testsupport::StepFrames(world, steps); }
 };
 
 TEST(Contacts, AFallingBallEntersTheGroundOnceAndComesToRestOnIt) {
@@ -70,7 +69,7 @@ TEST_P(StaysInContact, EntersTheGroundOnceOverSixSeconds) {
   c.shape(body);
   body.AddComponent<ContactLog>(&log);
   body.AddComponent<Rigidbody>().setVelocity(c.velocity);
-  for (int i = 0; i < 300; ++i) world.Step(0.02f);
+  testsupport::StepFrames(world, 300);
   EXPECT_EQ(Only(log, "enter").size(), 1u);
   EXPECT_LT(body.transform().position().y, 0.3f);  // down on the ground, not above it
 }

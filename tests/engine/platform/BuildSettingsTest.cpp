@@ -2,15 +2,15 @@
 
 #include <functional>
 
-#include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BuildSettings.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
 
-using test::TempDir;
-using test::WriteFile;
+using testsupport::TempFolder;
+using testsupport::WriteFile;
 
 // The shipped file, the docs and the compiled-in defaults describe one set of values; a change to
 // one of them alone shows here.
@@ -25,8 +25,8 @@ TEST(BuildSettings, ShippedFileHoldsExactlyTheCompiledInDefaults) {
 }
 
 TEST(BuildSettings, FileOverDefaultsAndCommandLineOverFile) {
-  TempDir dir;
-  WriteFile(dir.path / "s.json", R"({
+  TempFolder dir;
+  WriteFile(dir.path() / "s.json", R"({
     "recordServer": {"baseUrl": "https://records.example:9000", "writeKey": "w"},
     "audio": {"maxVolumeDb": -6},
     "ads": {"testDeviceIds": ["a", "b"]},
@@ -35,7 +35,7 @@ TEST(BuildSettings, FileOverDefaultsAndCommandLineOverFile) {
   std::vector<std::string> overrides{"recordServer.baseUrl=http://10.0.0.5:8080", "save.encrypted=false",
                                      "onlineGames.achievements.firstWin=ID-W"};
   std::string error;
-  BuildSettings s = BuildSettings::Load(dir.path / "s.json", overrides, &error);
+  BuildSettings s = BuildSettings::Load(dir.path() / "s.json", overrides, &error);
   EXPECT_EQ(error, "");
   EXPECT_EQ(s.recordServerUrl, "http://10.0.0.5:8080");
   EXPECT_EQ(s.recordServerWriteKey, "w");
@@ -122,11 +122,11 @@ TEST(BuildSettings, AFaultyFileIsNotUsedAtAllAndTheFaultIsLogged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
-    TempDir dir;
-    WriteFile(dir.path / "s.json", c.json);
+    TempFolder dir;
+    WriteFile(dir.path() / "s.json", c.json);
     LogCapture log;
     std::string error;
-    BuildSettings s = BuildSettings::Load(dir.path / "s.json", {}, &error);
+    BuildSettings s = BuildSettings::Load(dir.path() / "s.json", {}, &error);
     EXPECT_EQ(s, BuildSettings{});
     EXPECT_NE(error.find(c.fault), std::string::npos) << error;
     EXPECT_TRUE(log.Contains(LogLevel::Error, c.fault));
@@ -135,10 +135,10 @@ TEST(BuildSettings, AFaultyFileIsNotUsedAtAllAndTheFaultIsLogged) {
 }
 
 TEST(BuildSettings, AMissingFileKeepsTheDefaultsButOverridesStillApply) {
-  TempDir dir;
+  TempFolder dir;
   std::vector<std::string> overrides{"store.id=test-store", "audio.maxVolumeDb=x"};
   std::string error;
-  BuildSettings s = BuildSettings::Load(dir.path / "absent.json", overrides, &error);
+  BuildSettings s = BuildSettings::Load(dir.path() / "absent.json", overrides, &error);
   EXPECT_NE(error.find("cannot be opened"), std::string::npos);
   EXPECT_NE(error.find("audio.maxVolumeDb"), std::string::npos);
   EXPECT_EQ(s.storeId, "test-store");
@@ -148,14 +148,14 @@ TEST(BuildSettings, AMissingFileKeepsTheDefaultsButOverridesStillApply) {
 // The JSON parser quotes the text it stopped in; a file broken just after the password must not
 // put the password in the log.
 TEST(BuildSettings, SecretsStayOutOfFaultsAndLogs) {
-  TempDir dir;
-  WriteFile(dir.path / "broken.json", R"({"save": {"password": "hunter2-secret" "x"}})");
-  WriteFile(dir.path / "typed.json", R"({"recordServer": {"writeKey": "hunter2-secret"}, "store": {"id": 5}})");
+  TempFolder dir;
+  WriteFile(dir.path() / "broken.json", R"({"save": {"password": "hunter2-secret" "x"}})");
+  WriteFile(dir.path() / "typed.json", R"({"recordServer": {"writeKey": "hunter2-secret"}, "store": {"id": 5}})");
   std::vector<std::string> overrides{"save.pasword=hunter2-secret", "hunter2-secret"};
   LogCapture log;
   std::string error;
-  BuildSettings::Load(dir.path / "broken.json", overrides, &error);
-  BuildSettings::Load(dir.path / "typed.json", {}, &error);
+  BuildSettings::Load(dir.path() / "broken.json", overrides, &error);
+  BuildSettings::Load(dir.path() / "typed.json", {}, &error);
   EXPECT_NE(error.find("not valid JSON at line 1, column"), std::string::npos) << error;
   EXPECT_NE(error.find("save.pasword"), std::string::npos) << error;
   EXPECT_EQ(error.find("hunter2"), std::string::npos) << error;

@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/BuildConfig.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -18,19 +18,19 @@ namespace {
 class FakeOpener {
  public:
   explicit FakeOpener(int status) : oldPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
-    const auto script = dir_.path / "xdg-open";
-    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << (dir_.path / "args").string()
+    const auto script = dir_.path() / "xdg-open";
+    std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << (dir_.path() / "args").string()
                           << "'; done\nexit " << status << "\n";
     ::chmod(script.c_str(), 0755);
-    ::setenv("PATH", (dir_.path.string() + ":" + oldPath_).c_str(), 1);
+    ::setenv("PATH", (dir_.path().string() + ":" + oldPath_).c_str(), 1);
   }
   ~FakeOpener() { ::setenv("PATH", oldPath_.c_str(), 1); }
   FakeOpener(const FakeOpener&) = delete;
   FakeOpener& operator=(const FakeOpener&) = delete;
-  std::string args() const { return test::ReadFile(dir_.path / "args"); }
+  std::string args() const { return testsupport::FileText(dir_.path() / "args"); }
 
  private:
-  test::TempDir dir_;
+  testsupport::TempFolder dir_;
   std::string oldPath_;
 };
 

@@ -10,8 +10,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/FfmpegVideoSource.h"
+#include "engine/platform/VideoModule.h"
 #include "engine/platform/VideoOutput.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestVideo.h"
 
 namespace engine {
@@ -36,8 +37,8 @@ struct Player {
 };
 
 TEST(MediaPlayer, PlaysAVideoFileRoundIntoChangingPictures) {
-  test::TempDir folder;
-  const auto video = testsupport::MakeTestVideo(folder.path, 64, 48, 10, 1.0);
+  testsupport::TempFolder folder;
+  const auto video = testsupport::MakeTestVideo(folder.path(), 64, 48, 10, 1.0);
   Player t(true);
   auto material = std::make_shared<Material>();
   t.player.targetMaterial = material;
@@ -60,8 +61,8 @@ TEST(MediaPlayer, PlaysAVideoFileRoundIntoChangingPictures) {
 }
 
 TEST(MediaPlayer, WithoutAWindowItKeepsTimeAndDecodesNothing) {
-  test::TempDir folder;
-  const auto video = testsupport::MakeTestVideo(folder.path);
+  testsupport::TempFolder folder;
+  const auto video = testsupport::MakeTestVideo(folder.path());
   Player t(false);
   t.player.Load(video.string(), false);
   ASSERT_TRUE(t.StepUntil([&] { return t.player.state() == MediaPlayer::State::Paused; }));
@@ -78,15 +79,15 @@ TEST(MediaPlayer, WithoutAWindowItKeepsTimeAndDecodesNothing) {
 
 // Whatever is wrong with the address, the player says so once and stops; the world goes on.
 TEST(MediaPlayer, AVideoThatCannotPlayIsLoggedAndStops) {
-  test::TempDir folder;
-  std::ofstream(folder.path / "notes.mp4") << "not a video at all";
+  testsupport::TempFolder folder;
+  std::ofstream(folder.path() / "notes.mp4") << "not a video at all";
   struct Case {
     std::string url;
     const char* why;
   };
   for (bool pictures : {false, true}) {
-    for (const Case& c : {Case{(folder.path / "missing.mp4").string(), "No such file"},
-                          Case{(folder.path / "notes.mp4").string(), "does not open as a video"},
+    for (const Case& c : {Case{(folder.path() / "missing.mp4").string(), "No such file"},
+                          Case{(folder.path() / "notes.mp4").string(), "does not open as a video"},
                           Case{"advert.mp4", "neither an absolute path"},
                           Case{"ftp://127.0.0.1/advert.mp4", "neither an absolute path"}}) {
       SCOPED_TRACE(c.url);
@@ -102,6 +103,29 @@ TEST(MediaPlayer, AVideoThatCannotPlayIsLoggedAndStops) {
   }
 }
 
+// A run whose video module is missing or broken says so in one line, however many videos it
+// tries; each player stops and the world goes on.
+TEST(VideoModule, WithoutAUsableModuleEveryVideoFailsAfterOneLogLine) {
+  testsupport::TempFolder folder;
+  testsupport::WriteFile(folder.path() / "broken.so", "not a module");
+  const auto video = testsupport::MakeTestVideo(folder.path());
+  LogCapture log;
+  VideoModule module({folder.path() / "absent.so", folder.path() / "broken.so"});
+  Player t(true);
+  t.world.Service<VideoOutput>().makeSource = [&](const std::string& url, bool decode) { return module.Open(url, decode); };
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    t.player.Load(video.string(), true);
+    EXPECT_EQ(t.player.state(), MediaPlayer::State::Error);
+    t.world.Step(0.1f);
+    EXPECT_FALSE(t.player.isPlaying());
+    EXPECT_EQ(t.player.texture()->revision, 0u);
+  }
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Videos cannot be played in this run"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "absent.so: not there"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "broken.so"));
+}
+
 TEST(FfmpegVideoSource, ReadsFilesAsFilesAndWebAddressesOverTheWebOnly) {
   EXPECT_EQ(FfmpegVideoSource::ProtocolsFor("/data/advert.mp4"), "file");
   EXPECT_EQ(FfmpegVideoSource::ProtocolsFor("https://cdn.example/advert.mp4"), "http,https,tcp,tls,crypto");
@@ -111,8 +135,8 @@ TEST(FfmpegVideoSource, ReadsFilesAsFilesAndWebAddressesOverTheWebOnly) {
 
 // Dropping a player mid-video stops its decoding thread at once.
 TEST(MediaPlayer, ADestroyedPlayerStopsDecoding) {
-  test::TempDir folder;
-  const auto video = testsupport::MakeTestVideo(folder.path);
+  testsupport::TempFolder folder;
+  const auto video = testsupport::MakeTestVideo(folder.path());
   Player t(true);
   t.player.Load(video.string(), true);
   ASSERT_TRUE(t.StepUntil([&] { return t.player.isPlaying(); }));

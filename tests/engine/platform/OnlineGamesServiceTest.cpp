@@ -11,7 +11,7 @@
 #include "engine/platform/PersistentData.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
-#include "tests/engine/platform/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -27,9 +27,9 @@ struct GameRun {
 };
 
 TEST(OnlineGamesService, ThePlayerScoresAndStepsOutlastTheRun) {
-  test::TempDir data;
+  testsupport::TempFolder data;
   {
-    GameRun run(data.path);
+    GameRun run(data.path());
     bool signedIn = false;
     run.service.SignIn([&](bool ok) { signedIn = ok; });
     EXPECT_FALSE(run.service.isSignedIn());  // the answer comes later
@@ -44,7 +44,7 @@ TEST(OnlineGamesService, ThePlayerScoresAndStepsOutlastTheRun) {
   }
   // Only the file itself is left: the store writes beside it and renames.
   EXPECT_EQ(data.Names(), std::vector<std::string>{"OnlineGames.json"});
-  GameRun next(data.path);
+  GameRun next(data.path());
   EXPECT_TRUE(next.service.isSignedIn());
   EXPECT_EQ(next.service.displayName(), "Player");
   EXPECT_EQ(next.service.achievementSteps("ten"), 3);
@@ -55,8 +55,8 @@ TEST(OnlineGamesService, ThePlayerScoresAndStepsOutlastTheRun) {
 }
 
 TEST(OnlineGamesService, SignedOutNothingIsTakenAndAnEmptyDesktopPlayerCannotSignIn) {
-  test::TempDir data;
-  GameRun run(data.path);
+  testsupport::TempFolder data;
+  GameRun run(data.path());
   run.world.Service<BuildConfig>().settings.onlineGamesDesktopPlayer = "";
   std::vector<bool> answers;
   auto answer = [&](bool ok) { answers.push_back(ok); };
@@ -75,10 +75,10 @@ TEST(OnlineGamesService, SignedOutNothingIsTakenAndAnEmptyDesktopPlayerCannotSig
 TEST(OnlineGamesService, ADamagedFileIsKeptAsideAndTheGameGoesOn) {
   for (const char* damage : {"{\"signedIn\": tru", "[1, 2, 3]", "{\"signedIn\": true}"}) {
     SCOPED_TRACE(damage);
-    test::TempDir data;
-    std::ofstream(data.path / "OnlineGames.json") << damage;
+    testsupport::TempFolder data;
+    std::ofstream(data.path() / "OnlineGames.json") << damage;
     LogCapture log;
-    GameRun run(data.path);
+    GameRun run(data.path());
     EXPECT_FALSE(run.service.isSignedIn());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "online-games file is damaged"));
     run.service.SignIn(nullptr);
@@ -88,13 +88,13 @@ TEST(OnlineGamesService, ADamagedFileIsKeptAsideAndTheGameGoesOn) {
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0], "OnlineGames.json");
     EXPECT_TRUE(names[1].starts_with("OnlineGames.json.corrupt-"));
-    EXPECT_EQ(test::ReadFile(data.path / names[1]), damage);
+    EXPECT_EQ(testsupport::FileText(data.path() / names[1]), damage);
   }
 }
 
 TEST(OnlineGamesService, TheBoardAndTheListShowAsOnePanelThatItsButtonCloses) {
-  test::TempDir data;
-  GameRun run(data.path);
+  testsupport::TempFolder data;
+  GameRun run(data.path());
   run.world.Service<BuildConfig>().settings.achievementIds = {{"tenRing", "id-ten"}};
   run.service.SetSignedIn(true);
   run.service.IncrementAchievement("id-ten", 4, nullptr);

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "FakeEnvironment.h"
-#include "TempDir.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/PersistentData.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 using test::Env;
-using test::TempDir;
+using testsupport::TempFolder;
 
 TEST(PersistentData, FolderResolution) {
   const std::pair<std::map<std::string, std::string>, std::string> cases[] = {
@@ -23,18 +23,18 @@ TEST(PersistentData, FolderResolution) {
 }
 
 TEST(PersistentData, MadeOnFirstUseUnderTheBuildsFolderNameAndOverridable) {
-  TempDir tmp;
+  TempFolder tmp;
   World world;
   world.Service<BuildConfig>().settings.appFolderName = "archery-test";
   PersistentData& data = world.Service<PersistentData>();
-  data.SetEnvironment(Env({{"XDG_DATA_HOME", tmp.path.string()}, {"HOME", "/nonexistent"}}));
-  EXPECT_FALSE(std::filesystem::exists(tmp.path / "archery-test"));
-  EXPECT_EQ(data.persistentDataPath(), tmp.path / "archery-test");
-  EXPECT_TRUE(std::filesystem::is_directory(tmp.path / "archery-test"));
+  data.SetEnvironment(Env({{"XDG_DATA_HOME", tmp.path().string()}, {"HOME", "/nonexistent"}}));
+  EXPECT_FALSE(std::filesystem::exists(tmp.path() / "archery-test"));
+  EXPECT_EQ(data.persistentDataPath(), tmp.path() / "archery-test");
+  EXPECT_TRUE(std::filesystem::is_directory(tmp.path() / "archery-test"));
 
-  data.SetOverride(tmp.path / "chosen" / "deeper");
-  EXPECT_EQ(data.persistentDataPath(), tmp.path / "chosen" / "deeper");
-  EXPECT_TRUE(std::filesystem::is_directory(tmp.path / "chosen" / "deeper"));
+  data.SetOverride(tmp.path() / "chosen" / "deeper");
+  EXPECT_EQ(data.persistentDataPath(), tmp.path() / "chosen" / "deeper");
+  EXPECT_TRUE(std::filesystem::is_directory(tmp.path() / "chosen" / "deeper"));
 }
 
 }  // namespace

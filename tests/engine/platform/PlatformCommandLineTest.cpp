@@ -4,18 +4,18 @@
 
 #include <algorithm>
 
-#include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/PlatformCommandLine.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 namespace {
 
-using test::TempDir;
-using test::WriteFile;
+using testsupport::TempFolder;
+using testsupport::WriteFile;
 
 PlatformCommandLine Parse(std::vector<std::string> args) {
   CLI::App app;
@@ -27,11 +27,11 @@ PlatformCommandLine Parse(std::vector<std::string> args) {
 }
 
 TEST(PlatformCommandLine, EveryOptionReachesTheWorld) {
-  TempDir dir;
-  WriteFile(dir.path / "s.json", R"({"store": {"id": "from-file"}, "audio": {"maxVolumeDb": -3}})");
+  TempFolder dir;
+  WriteFile(dir.path() / "s.json", R"({"store": {"id": "from-file"}, "audio": {"maxVolumeDb": -3}})");
   PlatformCommandLine options =
-      Parse({"--settings", (dir.path / "s.json").string(), "--set", "audio.maxVolumeDb=-6", "--set",
-             "app.version=2.0.0", "--data-dir", (dir.path / "data").string(), "--language", "ja_JP.UTF-8",
+      Parse({"--settings", (dir.path() / "s.json").string(), "--set", "audio.maxVolumeDb=-6", "--set",
+             "app.version=2.0.0", "--data-dir", (dir.path() / "data").string(), "--language", "ja_JP.UTF-8",
              "--platform", "android", "--reachability", "none", "--device-model", "Test HMD"});
   World world;
   std::string error;
@@ -45,7 +45,7 @@ TEST(PlatformCommandLine, EveryOptionReachesTheWorld) {
   EXPECT_EQ(device.platform(), RuntimePlatform::Android);
   EXPECT_EQ(device.internetReachability(), NetworkReachability::NotReachable);
   EXPECT_EQ(device.deviceModel(), "Test HMD");
-  EXPECT_EQ(world.Service<PersistentData>().persistentDataPath(), dir.path / "data");
+  EXPECT_EQ(world.Service<PersistentData>().persistentDataPath(), dir.path() / "data");
 }
 
 TEST(PlatformCommandLine, WithoutOptionsTheShippedFileIsUsed) {
@@ -56,9 +56,9 @@ TEST(PlatformCommandLine, WithoutOptionsTheShippedFileIsUsed) {
 }
 
 TEST(PlatformCommandLine, EveryFaultIsReportedTogether) {
-  TempDir dir;
+  TempFolder dir;
   PlatformCommandLine options =
-      Parse({"--settings", (dir.path / "absent.json").string(), "--set", "audio.maxVolumeDb=loud", "--language",
+      Parse({"--settings", (dir.path() / "absent.json").string(), "--set", "audio.maxVolumeDb=loud", "--language",
              "klingon", "--platform", "ios", "--reachability", "wifi"});
   World world;
   LogCapture log;

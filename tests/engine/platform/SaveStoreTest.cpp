@@ -4,11 +4,11 @@
 
 #include <functional>
 
-#include "TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/SaveStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace engine {
 
@@ -37,9 +37,9 @@ struct SaveAdapter<test::Progress> {
 namespace {
 
 using test::Progress;
-using test::ReadFile;
-using test::TempDir;
-using test::WriteFile;
+using testsupport::FileText;
+using testsupport::TempFolder;
+using testsupport::WriteFile;
 
 constexpr const char* kName = "UserData.txt";
 const Progress kProgress{4, "김궁수"};
@@ -48,7 +48,7 @@ SaveOptions Sealed(std::string password = "correct horse") { return {true, std::
 SaveOptions Plain() { return {false, "", KeyStrength::Min}; }
 
 struct Saves : ::testing::Test {
-  TempDir dir;
+  TempFolder dir;
   std::string MovedAsideName() const {
     for (const std::string& n : dir.Names())
       if (n.starts_with(std::string(kName) + ".corrupt-")) return n;
@@ -59,8 +59,8 @@ struct Saves : ::testing::Test {
 TEST_F(Saves, RoundTripPlainAndEncryptedLeavingOnlyTheSaveBehind) {
   for (bool encrypted : {false, true}) {
     SCOPED_TRACE(encrypted ? "encrypted" : "plain");
-    TempDir folder;
-    SaveStore store(folder.path, encrypted ? Sealed() : Plain());
+    TempFolder folder;
+    SaveStore store(folder.path(), encrypted ? Sealed() : Plain());
     EXPECT_FALSE(store.Exists(kName));
     EXPECT_EQ(store.Load<Progress>(kName).status, LoadStatus::Missing);
     ASSERT_TRUE(store.Save(kName, Progress{1, "first"}));
@@ -69,12 +69,12 @@ TEST_F(Saves, RoundTripPlainAndEncryptedLeavingOnlyTheSaveBehind) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{kName});
 
     // A fresh store (a later start of the game) has no cached key.
-    SaveStore later(folder.path, encrypted ? Sealed() : Plain());
+    SaveStore later(folder.path(), encrypted ? Sealed() : Plain());
     LoadResult<Progress> r = later.Load<Progress>(kName);
     EXPECT_EQ(r.status, LoadStatus::Loaded);
     EXPECT_EQ(r.value, kProgress);
 
-    std::string bytes = ReadFile(folder.path / kName);
+    std::string bytes = FileText(folder.path() / kName);
     if (encrypted) {
       EXPECT_TRUE(bytes.starts_with("ARSV"));
       EXPECT_EQ(bytes.find("stage"), std::string::npos);
@@ -88,13 +88,13 @@ TEST_F(Saves, RoundTripPlainAndEncryptedLeavingOnlyTheSaveBehind) {
 // for the file's own salt once there is one, so neither the load nor the save stretches it again.
 TEST_F(Saves, AKeyPreparedAheadServesTheLoadAndTheSaveWithoutStretchingOnTheCaller) {
   {
-    SaveStore store(dir.path, Sealed());
+    SaveStore store(dir.path(), Sealed());
     store.PrepareKey(kName);
     ASSERT_TRUE(store.Save(kName, kProgress));
     EXPECT_EQ(store.keysStretchedOnCaller(), 0);
   }
   {
-    SaveStore store(dir.path, Sealed());
+    SaveStore store(dir.path(), Sealed());
     store.PrepareKey(kName);
     LoadResult<Progress> loaded = store.Load<Progress>(kName);
     ASSERT_TRUE(loaded.loaded());
@@ -102,21 +102,21 @@ TEST_F(Saves, AKeyPreparedAheadServesTheLoadAndTheSaveWithoutStretchingOnTheCall
     ASSERT_TRUE(store.Save(kName, Progress{5, "next"}));
     EXPECT_EQ(store.keysStretchedOnCaller(), 0);
   }
-  SaveStore unprepared(dir.path, Sealed());
+  SaveStore unprepared(dir.path(), Sealed());
   EXPECT_EQ(unprepared.Load<Progress>(kName).value, (Progress{5, "next"}));
   EXPECT_EQ(unprepared.keysStretchedOnCaller(), 1);
 }
 
 TEST_F(Saves, AWrongPasswordMovesTheFileAsideIntactAndKeepsTheSecretOutOfTheLog) {
-  SaveStore(dir.path, Sealed("correct horse")).Save(kName, kProgress);
-  std::string original = ReadFile(dir.path / kName);
+  SaveStore(dir.path(), Sealed("correct horse")).Save(kName, kProgress);
+  std::string original = FileText(dir.path() / kName);
   LogCapture log;
-  SaveStore other(dir.path, Sealed("battery staple"));
+  SaveStore other(dir.path(), Sealed("battery staple"));
   LoadResult<Progress> r = other.Load<Progress>(kName);
   EXPECT_EQ(r.status, LoadStatus::Corrupt);
   EXPECT_EQ(r.value, Progress{});
   EXPECT_EQ(r.movedTo.filename().string(), MovedAsideName());
-  EXPECT_EQ(ReadFile(r.movedTo), original);
+  EXPECT_EQ(FileText(r.movedTo), original);
   EXPECT_FALSE(other.Exists(kName));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "moved aside"));
   for (const LogLine& line : log.lines()) {
@@ -130,9 +130,9 @@ TEST_F(Saves, AWrongPasswordMovesTheFileAsideIntactAndKeepsTheSecretOutOfTheLog)
 }
 
 TEST_F(Saves, DamagedEncryptedFilesAreCorruptAndMovedAsideAsTheyWere) {
-  SaveStore store(dir.path, Sealed());
+  SaveStore store(dir.path(), Sealed());
   ASSERT_TRUE(store.Save(kName, kProgress));
-  const std::string good = ReadFile(dir.path / kName);
+  const std::string good = FileText(dir.path() / kName);
   const size_t header = 4 + 1 + 4 + 8 + 16 + 24;
   struct Damage {
     const char* what;
@@ -161,14 +161,14 @@ TEST_F(Saves, DamagedEncryptedFilesAreCorruptAndMovedAsideAsTheyWere) {
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
-    TempDir folder;
+    TempFolder folder;
     std::string bytes = d.apply(good);
-    WriteFile(folder.path / kName, bytes);
-    LoadResult<Progress> r = SaveStore(folder.path, Sealed()).Load<Progress>(kName);
+    WriteFile(folder.path() / kName, bytes);
+    LoadResult<Progress> r = SaveStore(folder.path(), Sealed()).Load<Progress>(kName);
     EXPECT_EQ(r.status, LoadStatus::Corrupt);
-    EXPECT_FALSE(std::filesystem::exists(folder.path / kName));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / kName));
     ASSERT_FALSE(r.movedTo.empty());
-    EXPECT_EQ(ReadFile(r.movedTo), bytes);
+    EXPECT_EQ(FileText(r.movedTo), bytes);
   }
 }
 
@@ -186,46 +186,46 @@ TEST_F(Saves, FilesThatDoNotReadAsTheRecordAreCorruptToo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir folder;
-    if (std::string_view(c.what).starts_with("a folder")) std::filesystem::create_directory(folder.path / kName);
-    else WriteFile(folder.path / kName, c.bytes);
-    LoadResult<Progress> r = SaveStore(folder.path, c.options).Load<Progress>(kName);
+    TempFolder folder;
+    if (std::string_view(c.what).starts_with("a folder")) std::filesystem::create_directory(folder.path() / kName);
+    else WriteFile(folder.path() / kName, c.bytes);
+    LoadResult<Progress> r = SaveStore(folder.path(), c.options).Load<Progress>(kName);
     EXPECT_EQ(r.status, LoadStatus::Corrupt);
     EXPECT_FALSE(r.movedTo.empty());
-    EXPECT_FALSE(std::filesystem::exists(folder.path / kName));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / kName));
   }
 }
 
 TEST_F(Saves, TheFileNotTheSettingDecidesHowToRead) {
-  ASSERT_TRUE(SaveStore(dir.path, Sealed()).Save(kName, kProgress));
+  ASSERT_TRUE(SaveStore(dir.path(), Sealed()).Save(kName, kProgress));
   SaveOptions plainWithPassword = Sealed();
   plainWithPassword.encrypted = false;
-  EXPECT_EQ(SaveStore(dir.path, plainWithPassword).Load<Progress>(kName).value, kProgress);
+  EXPECT_EQ(SaveStore(dir.path(), plainWithPassword).Load<Progress>(kName).value, kProgress);
   // Written with the test strength, read by a build set to the interactive one.
   SaveOptions stronger = Sealed();
   stronger.keyStrength = KeyStrength::Interactive;
-  EXPECT_EQ(SaveStore(dir.path, stronger).Load<Progress>(kName).status, LoadStatus::Loaded);
+  EXPECT_EQ(SaveStore(dir.path(), stronger).Load<Progress>(kName).status, LoadStatus::Loaded);
 }
 
 TEST_F(Saves, TwoCorruptFilesInOneSecondAreBothKept) {
-  SaveStore store(dir.path, Plain());
-  WriteFile(dir.path / kName, "{broken");
-  WriteFile(dir.path / "Other.txt", "{broken");
+  SaveStore store(dir.path(), Plain());
+  WriteFile(dir.path() / kName, "{broken");
+  WriteFile(dir.path() / "Other.txt", "{broken");
   LoadResult<Progress> first = store.Load<Progress>(kName);
-  WriteFile(dir.path / kName, "{broken again");
+  WriteFile(dir.path() / kName, "{broken again");
   LoadResult<Progress> second = store.Load<Progress>(kName);
   ASSERT_FALSE(first.movedTo.empty());
   ASSERT_FALSE(second.movedTo.empty());
   EXPECT_NE(first.movedTo, second.movedTo);
-  EXPECT_EQ(ReadFile(first.movedTo), "{broken");
-  EXPECT_EQ(ReadFile(second.movedTo), "{broken again");
-  EXPECT_EQ(ReadFile(dir.path / "Other.txt"), "{broken");
+  EXPECT_EQ(FileText(first.movedTo), "{broken");
+  EXPECT_EQ(FileText(second.movedTo), "{broken again");
+  EXPECT_EQ(FileText(dir.path() / "Other.txt"), "{broken");
 }
 
 TEST_F(Saves, NamesThatAreNotPlainFileNamesAreRefused) {
-  TempDir outside;
-  SaveStore store(dir.path / "saves", Plain());
-  const std::string names[] = {"", ".", "..", "../escape.txt", "a/b.txt", (outside.path / "x.txt").string(),
+  TempFolder outside;
+  SaveStore store(dir.path() / "saves", Plain());
+  const std::string names[] = {"", ".", "..", "../escape.txt", "a/b.txt", (outside.path() / "x.txt").string(),
                                "a\\b.txt", std::string("a\0b", 3)};
   for (const std::string& name : names) {
     SCOPED_TRACE(name);
@@ -245,14 +245,14 @@ TEST_F(Saves, NamesThatAreNotPlainFileNamesAreRefused) {
 }
 
 TEST_F(Saves, AFailedSaveLeavesNoTemporaryFileAndNeedsAPasswordToEncrypt) {
-  std::filesystem::create_directory(dir.path / kName);
+  std::filesystem::create_directory(dir.path() / kName);
   std::string error;
-  EXPECT_FALSE(SaveStore(dir.path, Plain()).Save(kName, kProgress, &error));
+  EXPECT_FALSE(SaveStore(dir.path(), Plain()).Save(kName, kProgress, &error));
   EXPECT_NE(error.find("not written"), std::string::npos);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{kName});
 
-  TempDir fresh;
-  EXPECT_FALSE(SaveStore(fresh.path, Sealed("")).Save(kName, kProgress, &error));
+  TempFolder fresh;
+  EXPECT_FALSE(SaveStore(fresh.path(), Sealed("")).Save(kName, kProgress, &error));
   EXPECT_NE(error.find("no save password"), std::string::npos);
   EXPECT_TRUE(fresh.Names().empty());
 }
@@ -261,10 +261,10 @@ TEST_F(Saves, TheWorldsStoreUsesItsDataFolderAndCurrentSettings) {
   World world;
   BuildSettings& settings = world.Service<BuildConfig>().settings;
   settings.saveKeyStrength = KeyStrength::Min;
-  world.Service<PersistentData>().SetOverride(dir.path / "data");
+  world.Service<PersistentData>().SetOverride(dir.path() / "data");
   SaveStore& store = world.Service<SaveStore>();
   ASSERT_TRUE(store.Save(kName, kProgress));
-  EXPECT_TRUE(ReadFile(dir.path / "data" / kName).starts_with("ARSV"));
+  EXPECT_TRUE(FileText(dir.path() / "data" / kName).starts_with("ARSV"));
   EXPECT_EQ(store.Load<Progress>(kName).value, kProgress);
   settings.savePassword = "a release password";
   EXPECT_EQ(store.Load<Progress>(kName).status, LoadStatus::Corrupt);

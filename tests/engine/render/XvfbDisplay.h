@@ -2,7 +2,6 @@
 // A display for tests that open a window: the one the environment names, or a private Xvfb
 // server started for the test program and stopped with it. Without either the window tests skip.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+
+#include "tests/support/ChildProcess.h"
 
 namespace testing_display {
 
@@ -42,31 +43,21 @@ class XvfbDisplay {
       problem_ = "cannot make a pipe for Xvfb";
       return;
     }
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(ready[0]);
-      const std::string fd = std::to_string(ready[1]);
-      execl(server.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-            "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
+    // The pipe's end becomes the child's descriptor 3.
+    testsupport::ExecArgs exec({server, "-displayfd", "3", "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-noreset"},
+                               {});
+    const int passed[] = {ready[1]};
+    try {
+      pid_ = testsupport::Spawn(exec, 1, 2, passed);
+    } catch (const std::runtime_error&) {
+      problem_ = "cannot start Xvfb";
     }
     close(ready[1]);
-    if (pid_ < 0) {
-      close(ready[0]);
-      problem_ = "cannot start Xvfb";
-      return;
-    }
     std::string number;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until && number.find('\n') == std::string::npos) {
-      pollfd p{ready[0], POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      char buffer[16];
-      const ssize_t n = read(ready[0], buffer, sizeof buffer);
-      if (n <= 0) break;  // Xvfb ended without a display
-      number.append(buffer, static_cast<size_t>(n));
-    }
+    if (pid_ > 0)
+      number = testsupport::ReadAvailable(ready[0], testsupport::Clock::now() + std::chrono::seconds(10), true);
     close(ready[0]);
+    if (!problem_.empty()) return;
     if (number.find('\n') == std::string::npos) {
       Stop();
       problem_ = "Xvfb did not come up within 10 seconds";

@@ -98,13 +98,48 @@ TEST(Button, APressInterruptedByClosingThePanelDoesNotClickLater) {
   EXPECT_EQ(m.clicks, 0);
 }
 
-TEST(Button, AGroupLockingThePanelGreysTheButtonByTheEndOfTheFrame) {
-  Menu m;
-  m.world.Step(0.02f);
-  m.panel.AddComponent<CanvasGroup>().setInteractable(false);
-  m.world.Step(0.02f);
-  EXPECT_EQ(m.button.currentSelectionState(), SelectionState::Disabled);
-  EXPECT_EQ(m.image.tintColor(), m.button.colors().disabledColor);
+// Every way a group can lock or free a button without telling it shows by the end of the frame
+// (a destroyed group is gone at the end of its frame, so it shows a frame later).
+TEST(Button, AGroupLockingOrFreeingThePanelShowsOnTheButtonByTheEndOfTheFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(Menu&)> before;  // the panel as it stands for a frame first
+    std::function<void(Menu&)> change;
+    bool usable;
+    int frames = 1;
+  };
+  const std::vector<Case> cases = {
+      {"a locking group added", [](Menu&) {}, [](Menu& m) { m.panel.AddComponent<CanvasGroup>().setInteractable(false); },
+       false},
+      {"the panel's group locked", [](Menu& m) { m.panel.AddComponent<CanvasGroup>(); },
+       [](Menu& m) { m.panel.GetComponent<CanvasGroup>()->setInteractable(false); }, false},
+      {"the locking group disabled", [](Menu& m) { m.panel.AddComponent<CanvasGroup>().setInteractable(false); },
+       [](Menu& m) { m.panel.GetComponent<CanvasGroup>()->SetEnabled(false); }, true},
+      {"the locking group destroyed", [](Menu& m) { m.panel.AddComponent<CanvasGroup>().setInteractable(false); },
+       [](Menu& m) { m.world.Destroy(*m.panel.GetComponent<CanvasGroup>()); }, true, 2},
+      {"the panel's group set to ignore the locked canvas",
+       [](Menu& m) {
+         m.canvas.AddComponent<CanvasGroup>().setInteractable(false);
+         m.panel.AddComponent<CanvasGroup>();
+       },
+       [](Menu& m) { m.panel.GetComponent<CanvasGroup>()->setIgnoreParentGroups(true); }, true},
+      {"the button moved under a locked panel",
+       [](Menu& m) { m.world.CreateObject("Locked", &m.canvas.transform()).AddComponent<CanvasGroup>().setInteractable(false); },
+       [](Menu& m) { m.buttonObject.transform().SetParent(m.canvas.transform().Find("Locked")); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Menu m;
+    c.before(m);
+    m.world.Step(0.02f);
+    const Color before = m.image.tintColor();
+    c.change(m);
+    for (int frame = 0; frame < c.frames; ++frame) m.world.Step(0.02f);
+    const Color expected = c.usable ? m.button.colors().normalColor : m.button.colors().disabledColor;
+    EXPECT_NE(before, expected);
+    EXPECT_EQ(m.button.currentSelectionState(), c.usable ? SelectionState::Normal : SelectionState::Disabled);
+    EXPECT_EQ(m.image.tintColor(), expected);
+  }
 }
 
 struct SliderFixture {

@@ -9,7 +9,7 @@
 #include "engine/platform/AccountService.h"
 #include "game/frontend/GameDataCtrl.h"
 #include "game/frontend/TextureDownloadStandIn.h"
-#include "tests/game/frontend/StepUntil.h"
+#include "tests/support/Stepping.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -48,8 +48,8 @@ struct AccountHeadset {
   // Runs the fetch until it ends: a name is known, or a picture was asked for.
   void Fetch(float frameSeconds = 0.02f) {
     data.Coroutine_MyScoreUpdate();
-    testing::StepUntil(world, [&] { return !data.userName.empty() || !pictures->requests().empty(); }, 2000,
-                       frameSeconds);
+    testsupport::StepUntil(world, [&] { return !data.userName.empty() || !pictures->requests().empty(); }, 2000,
+                           frameSeconds);
   }
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "tests/support/Stepping.h"
 
 namespace game {
 namespace {
@@ -17,7 +18,7 @@ struct Jitter : ::testing::Test {
 
   // One frame of exactly one physics step.
   void PhysicsSteps(int n) {
-    for (int i = 0; i < n; ++i) world.Step(world.time().fixedDeltaTime());
+    testsupport::StepFrames(world, n, world.time().fixedDeltaTime());
   }
   // Euler degrees folded into -180..180.
   static float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }

@@ -13,7 +13,8 @@
 #include "game/frontend/LobbyMainUIManager.h"
 #include "game/frontend/LoadingSceneManager.h"
 #include "game/frontend/SettingUICtrl.h"
-#include "tests/game/frontend/StepUntil.h"
+#include "tests/support/SceneLookup.h"
+#include "tests/support/Stepping.h"
 
 namespace game {
 namespace {
@@ -101,9 +102,9 @@ TEST_F(BackButton, DuringAMatchGoesToTheLobbyThroughTheLoadingScene) {
   data().ui_State = Depth::Depth3;
 
   PressBack();
-  EXPECT_TRUE(testing::ActiveSceneIs(world, "Loading"));
+  EXPECT_TRUE(testsupport::ActiveSceneIs(world, "Loading"));
   EXPECT_EQ(LoadingSceneManager::nextScene(), "Lobby");
-  EXPECT_GT(testing::StepUntil(world, [&] { return testing::ActiveSceneIs(world, "Lobby"); }, 200), 0);
+  EXPECT_GT(testsupport::StepUntil(world, [&] { return testsupport::ActiveSceneIs(world, "Lobby"); }, 200), 0);
 }
 
 // The desktop window plays the headset, Escape its back key.
@@ -123,7 +124,7 @@ TEST_F(BackButton, DoesNothingOffAndroid) {
     PressBack();
     EXPECT_EQ(data().ui_State, depth);
     EXPECT_EQ(settings().isOpen, depth == Depth::Depth1);
-    EXPECT_TRUE(testing::ActiveSceneIs(world, "Lobby"));
+    EXPECT_TRUE(testsupport::ActiveSceneIs(world, "Lobby"));
     EXPECT_FALSE(world.quitRequested());
   }
 }

@@ -11,7 +11,8 @@
 #include "game/match/GameManager.h"
 #include "game/match/WorldUICtrl2.h"
 #include "tests/game/frontend/LobbyWorld.h"
-#include "tests/game/frontend/StepUntil.h"
+#include "tests/support/SceneLookup.h"
+#include "tests/support/Stepping.h"
 
 namespace game {
 namespace {
@@ -78,12 +79,12 @@ TEST_F(PauseMenu, ExitGoesBackToTheSplashAndFromThereThroughTheTitleToTheLobby) 
   // Between frames a direct load happens at once, so the range is gone when the click returns.
   world.Service<engine::AudioSystem>().ClearPlayLog();
   At<engine::Button>("Menu/Button_Exit").Click();
-  EXPECT_TRUE(testing::ActiveSceneIs(world, "Splash"));
+  EXPECT_TRUE(testsupport::ActiveSceneIs(world, "Splash"));
   // The board's start button was pressed on the way out: its click sounded.
   const auto& played = world.Service<engine::AudioSystem>().playLog();
   EXPECT_TRUE(std::any_of(played.begin(), played.end(), [](const auto& r) { return r.source == "WorldUI"; }));
-  EXPECT_GT(testing::StepUntil(world, [&] { return testing::ActiveSceneIs(world, "Title"); }, 500), 0);
-  EXPECT_GT(testing::StepUntil(world, [&] { return testing::ActiveSceneIs(world, "Lobby"); }, 500), 0);
+  EXPECT_GT(testsupport::StepUntil(world, [&] { return testsupport::ActiveSceneIs(world, "Title"); }, 500), 0);
+  EXPECT_GT(testsupport::StepUntil(world, [&] { return testsupport::ActiveSceneIs(world, "Lobby"); }, 500), 0);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
-#include "tests/game/frontend/StepUntil.h"
+#include "tests/support/Stepping.h"
 
 namespace game {
 namespace {
@@ -25,7 +25,7 @@ struct CameraVeil : ::testing::Test {
     world.Step(0.02f);
     return fade;
   }
-  int FramesUntil(const std::function<bool()>& done) { return testing::StepUntil(world, done, 400); }
+  int FramesUntil(const std::function<bool()>& done) { return testsupport::StepUntil(world, done, 400); }
 };
 
 TEST_F(CameraVeil, FadeOnAwakeClearsTheViewAtRateZeroPointThreeFive) {
@@ -39,16 +39,16 @@ TEST_F(CameraVeil, WithoutFadeOnAwakeThePictureIsShownAsPlaced) {
   Make(false);
   EXPECT_TRUE(picture->enabled());
   EXPECT_EQ(picture->color(), engine::Color::black());
-  testing::StepUntil(world, [] { return false; }, 20);
+  testsupport::StepFrames(world, 20);
   EXPECT_EQ(picture->color(), engine::Color::black());
 }
 
 TEST_F(CameraVeil, ANewFadeStopsTheRunningOne) {
   CamFadeCtrl& fade = Make(true);
-  testing::StepUntil(world, [] { return false; }, 20);
+  testsupport::StepFrames(world, 20);
   fade.StartFadeOut(1);
   EXPECT_GT(FramesUntil([&] { return picture->color().a >= 1; }), 0);
-  testing::StepUntil(world, [] { return false; }, 100);
+  testsupport::StepFrames(world, 100);
   EXPECT_TRUE(picture->enabled());
   EXPECT_GE(picture->color().a, 1.0f);
 }

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
-#include "tests/game/frontend/StepUntil.h"
+#include "tests/support/Stepping.h"
 
 namespace game {
 namespace {
@@ -25,7 +25,7 @@ struct Fade : ::testing::Test {
   }
   float alpha() const { return picture->color().a; }
   // Frames until `done`, stepping 0.02 s at a time.
-  int FramesUntil(const std::function<bool()>& done) { return testing::StepUntil(world, done, 200); }
+  int FramesUntil(const std::function<bool()>& done) { return testsupport::StepUntil(world, done, 200); }
 };
 
 TEST_F(Fade, OutThenInAtRateOneDarkensOverASecondAndClearsOverAnotherThenHidesThePicture) {
@@ -33,7 +33,7 @@ TEST_F(Fade, OutThenInAtRateOneDarkensOverASecondAndClearsOverAnotherThenHidesTh
   EXPECT_TRUE(picture->enabled());
   int out = FramesUntil([&] { return alpha() >= 1; });
   EXPECT_NEAR(out, 50, 2);
-  testing::StepUntil(world, [] { return false; }, 50 - out);
+  testsupport::StepFrames(world, 50 - out);
   EXPECT_TRUE(picture->enabled());
   EXPECT_EQ(picture->color().r + picture->color().g + picture->color().b, 0.0f);
 
@@ -53,7 +53,7 @@ TEST_F(Fade, AFadeInFromAClearPictureOnlyHidesIt) {
 
 TEST_F(Fade, AFadeStartedDuringAnotherTakesOverInsteadOfLeavingTheViewDark) {
   FadeManager::StartFadeOut(1);
-  testing::StepUntil(world, [] { return false; }, 25);
+  testsupport::StepFrames(world, 25);
   FadeManager::StartFadeIn(1);
   EXPECT_GT(FramesUntil([&] { return !picture->enabled(); }), 0);
 }

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
-#include "tests/game/frontend/StepUntil.h"
+#include "tests/support/Stepping.h"
 
 namespace game {
 namespace {
@@ -26,14 +26,14 @@ struct RigFade : ::testing::Test {
 
 TEST_F(RigFade, FadeInAtRateOneClearsTheViewOverASecondThenHidesThePicture) {
   fade->StartFadeIn(1);
-  EXPECT_NEAR(testing::StepUntil(world, [&] { return picture->color().a <= 0; }, 200), 50, 2);
+  EXPECT_NEAR(testsupport::StepUntil(world, [&] { return picture->color().a <= 0; }, 200), 50, 2);
   world.Step(0.02f);
   EXPECT_FALSE(picture->enabled());
 }
 
 TEST_F(RigFade, FadeOutLeavesTheViewUnchanged) {
   fade->StartFadeOut(1);
-  testing::StepUntil(world, [] { return false; }, 60);
+  testsupport::StepFrames(world, 60);
   EXPECT_EQ(picture->color(), engine::Color::black());
   EXPECT_TRUE(picture->enabled());
 }

@@ -12,7 +12,8 @@
 #include "game/frontend/LoadingCtrl.h"
 #include "game/frontend/LoadingRatation.h"
 #include "game/frontend/LoadingSceneManager.h"
-#include "tests/game/frontend/StepUntil.h"
+#include "tests/support/SceneLookup.h"
+#include "tests/support/Stepping.h"
 
 namespace game {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(LoadingScene, TheBarEasesRestartingEachTimeItCatchesUpAndActivationWaitsF
   world.Step(0.02f);
   EXPECT_EQ(world.FindObjectOfType<engine::Text>()->text(), "Loading...");
 
-  const int frames = testing::StepUntil(world, [&] { return testing::ActiveSceneIs(world, "PlayGame"); }, 1000);
+  const int frames = testsupport::StepUntil(world, [&] { return testsupport::ActiveSceneIs(world, "PlayGame"); }, 1000);
   ASSERT_GT(frames, 0);
   const int64_t activationFrame = world.time().frameCount();
   ASSERT_GE(bar.size(), 3u);
@@ -78,8 +79,8 @@ TEST_F(LoadingScene, TheLobbyBindingGoesThroughLoadingToTheLobby) {
   engine::GameObject& button = world.CreateObject("Button_Lobby");
   button.AddComponent<LoadingCtrl>();
   button.SendMessage("LoadingLobby");
-  EXPECT_TRUE(testing::ActiveSceneIs(world, "Loading"));
-  EXPECT_GT(testing::StepUntil(world, [&] { return testing::ActiveSceneIs(world, "Lobby"); }, 1000), 0);
+  EXPECT_TRUE(testsupport::ActiveSceneIs(world, "Loading"));
+  EXPECT_GT(testsupport::StepUntil(world, [&] { return testsupport::ActiveSceneIs(world, "Lobby"); }, 1000), 0);
 }
 
 TEST(LoadingRatation, TurnsAFixedStepEachFrameWhateverItsLength) {

@@ -17,6 +17,7 @@
 #include "game/content/Content.h"
 #include "game/frontend/GameDataCtrl.h"
 #include "tests/support/SceneLookup.h"
+#include "tests/support/Stepping.h"
 #include "tests/support/TempFolder.h"
 
 namespace game::testing {
@@ -39,10 +40,8 @@ class ContentWorld {
   engine::World world;
 
   const std::filesystem::path& dataFolder() const { return data_.path(); }
-  void Step(int frames = 1, float frameSeconds = 0.02f) {
-    for (int i = 0; i < frames; ++i) world.Step(frameSeconds);
-  }
-  void StepSeconds(float seconds) { Step(static_cast<int>(seconds / 0.02f + 0.5f)); }
+  void Step(int frames = 1, float frameSeconds = 0.02f) { testsupport::StepFrames(world, frames, frameSeconds); }
+  void StepSeconds(float seconds) { testsupport::StepSeconds(world, seconds); }
   void Load(const char* scene) {
     world.scenes().LoadScene(scene);
     Step();

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
-#include "tests/game/frontend/StepUntil.h"
+#include "tests/support/Stepping.h"
 
 namespace game {
 namespace {
@@ -45,7 +45,7 @@ TEST_P(ScreenFadeOrder, PaintsBeforeOrAfterEachStepAndEndsShownOnlyWhenBlack) {
   world.Step(0.02f);
   EXPECT_NEAR(picture.color().a, c.afterOneFrame, 1e-5f);
   EXPECT_EQ(picture.color().r + picture.color().g + picture.color().b, 0.0f);
-  testing::StepUntil(world, [] { return false; }, 60);
+  testsupport::StepFrames(world, 60);
   EXPECT_EQ(picture.enabled(), c.shownAtEnd);
   EXPECT_EQ(world.scheduler().runningRoutineCount(), 0u);
 }

@@ -17,6 +17,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/WorldUICtrl2.h"
 #include "tests/support/SceneLookup.h"
+#include "tests/support/Stepping.h"
 #include "tests/support/TempFolder.h"
 
 namespace game::testing {
@@ -43,10 +44,8 @@ class DisplaysRange {
 
   GameManager& gm() const { return *GameManager::instance(); }
   WorldUICtrl2& board() const { return *WorldUICtrl2::instance(); }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) world.Step(0.02f);
-  }
-  void StepSeconds(float seconds) { Step(static_cast<int>(seconds / 0.02f + 0.5f)); }
+  void Step(int frames = 1) { testsupport::StepFrames(world, frames); }
+  void StepSeconds(float seconds) { testsupport::StepSeconds(world, seconds); }
   engine::Transform& Find(std::string_view path) { return testsupport::FindPath(world, path); }
   template <class T>
   T& At(std::string_view path) {

@@ -31,6 +31,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/Player_Ctrl.h"
 #include "game/match/WorldUICtrl2.h"
+#include "tests/support/Stepping.h"
 #include "tests/support/TempFolder.h"
 
 namespace game::testing {
@@ -68,19 +69,11 @@ class Range {
   engine::Input& input() { return world.Service<engine::Input>(); }
   engine::HeadsetRig& headset() { return world.Service<engine::HeadsetRig>(); }
 
-  void Step(int frames = 1, float frameSeconds = kFrame) {
-    for (int i = 0; i < frames; ++i) world.Step(frameSeconds);
-  }
-  void StepSeconds(float seconds, float frameSeconds = kFrame) {
-    Step(static_cast<int>(seconds / frameSeconds + 0.5f), frameSeconds);
-  }
+  void Step(int frames = 1, float frameSeconds = kFrame) { testsupport::StepFrames(world, frames, frameSeconds); }
+  void StepSeconds(float seconds, float frameSeconds = kFrame) { testsupport::StepSeconds(world, seconds, frameSeconds); }
   // Frames taken until `done` holds after a frame, or -1 when it never did within `maxFrames`.
   int StepUntil(const std::function<bool()>& done, int maxFrames, float frameSeconds = kFrame) {
-    for (int frame = 1; frame <= maxFrames; ++frame) {
-      world.Step(frameSeconds);
-      if (done()) return frame;
-    }
-    return -1;
+    return testsupport::StepUntil(world, done, maxFrames, frameSeconds);
   }
 
   // The start panel's button, as the pointer clicks it.

@@ -17,7 +17,7 @@
 #include "engine/web/WebRequests.h"
 #include "game/persistence/RecordTest.h"
 #include "tests/game/persistence/RecordServerProcess.h"
-#include "tests/game/persistence/Stepping.h"
+#include "tests/game/persistence/Headset.h"
 
 namespace game {
 namespace {

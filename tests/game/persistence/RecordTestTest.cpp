@@ -13,7 +13,7 @@
 #include "engine/web/WebRequests.h"
 #include "tests/game/persistence/CannedReplyServer.h"
 #include "tests/game/persistence/RecordServerProcess.h"
-#include "tests/game/persistence/Stepping.h"
+#include "tests/game/persistence/Headset.h"
 
 namespace game {
 namespace {

@@ -16,7 +16,7 @@
 #include "game/frontend/LobbyMainUIManager.h"
 #include "tests/game/persistence/CannedReplyServer.h"
 #include "tests/game/persistence/RecordServerProcess.h"
-#include "tests/game/persistence/Stepping.h"
+#include "tests/game/persistence/Headset.h"
 
 namespace game {
 namespace {

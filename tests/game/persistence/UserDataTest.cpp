@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/PersistentData.h"
 #include "tests/support/TempFolder.h"
-#include "tests/game/persistence/Stepping.h"
+#include "tests/game/persistence/Headset.h"
 
 namespace game {
 namespace {

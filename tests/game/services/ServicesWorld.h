@@ -3,6 +3,7 @@
 // one test never reaches another, and frames of a fiftieth of a second.
 #include "engine/core/World.h"
 #include "engine/platform/PersistentData.h"
+#include "tests/support/Stepping.h"
 #include "tests/support/TempFolder.h"
 
 namespace game::testing {
@@ -14,10 +15,7 @@ struct ServicesWorld {
 
   ServicesWorld() { world.Service<engine::PersistentData>().SetOverride(data_.path()); }
   void Frame(float seconds = 0.02f) { world.Step(seconds); }
-  void Seconds(float seconds, float frame = 0.02f) {
-    const int frames = static_cast<int>(seconds / frame + 0.5f);
-    for (int i = 0; i < frames; ++i) world.Step(frame);
-  }
+  void Seconds(float seconds, float frame = 0.02f) { testsupport::StepSeconds(world, seconds, frame); }
 };
 
 }  // namespace game::testing

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
+#include "engine/platform/VideoOutput.h"
 #include "engine/render/MeshFilter.h"
 #include "game/services/CsFlagWave.h"
 #include "game/services/ServicePlaneCtrl.h"
@@ -17,6 +18,7 @@ struct Flags : ::testing::Test {
   std::vector<engine::Vector3> rest = mesh->vertices;
   CsFlagWave& wave = world.CreateObject("Waves").AddComponent<CsFlagWave>();
   Flags() {
+    world.Service<engine::VideoOutput>().picturesWanted = true;
     flag.AddComponent<engine::MeshFilter>().mesh = mesh;
     wave.FlagObj.emplace_back(&flag);
   }
@@ -42,7 +44,7 @@ TEST_F(Flags, EveryVertexFollowsOnePhaseFormula) {
   EXPECT_NEAR(moved.z, w * 0.02f, 1e-6);
 }
 
-TEST_F(Flags, WithEveryAxisOffOrAStaticObjectTheFlagKeepsItsRestShape) {
+TEST_F(Flags, WithEveryAxisOffOrAStaticObjectOrNobodyLookingTheFlagKeepsItsRestShape) {
   wave.waveX = wave.waveY = wave.waveZ = false;
   world.Step(0.1f);
   EXPECT_EQ(mesh->vertices, rest);
@@ -50,6 +52,13 @@ TEST_F(Flags, WithEveryAxisOffOrAStaticObjectTheFlagKeepsItsRestShape) {
   wave.gameObject().setStatic(true);
   world.Step(0.1f);
   EXPECT_EQ(mesh->vertices, rest);
+  wave.gameObject().setStatic(false);
+  world.Service<engine::VideoOutput>().picturesWanted = false;
+  world.Step(0.1f);
+  EXPECT_EQ(mesh->vertices, rest);
+  world.Service<engine::VideoOutput>().picturesWanted = true;
+  world.Step(0.1f);
+  EXPECT_NE(mesh->vertices, rest);
 }
 
 TEST_F(Flags, WindMarkersTurnAndAnEmptyListIsFine) {

@@ -1,6 +1,6 @@
 #include "tests/servers/record/CurlForm.h"
 
-#include "tests/servers/record/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 namespace record::test {
 
@@ -14,7 +14,7 @@ HttpReply CurlForm(const std::string& url, const std::vector<std::pair<std::stri
   }
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   argv.push_back(url);
-  const ProcessResult ran = RunProcess(argv);
+  const testsupport::ProcessResult ran = testsupport::RunProcess(argv);
   HttpReply reply;
   const auto at = ran.out.rfind(marker);
   if (at == std::string::npos) return reply;

@@ -6,10 +6,9 @@
 #include <memory>
 #include <thread>
 
-#include "tests/servers/record/ChildProcess.h"
 #include "tests/servers/record/CurlForm.h"
 #include "tests/servers/record/RawClient.h"
-#include "tests/servers/record/ServerProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/servers/record/TestDatabase.h"
 
 using namespace std::chrono_literals;
@@ -44,12 +43,12 @@ class HttpProtocolTest : public testing::Test {
   void Start(std::vector<std::string> extra = {}) {
     std::vector<std::string> args{"--listen", "127.0.0.1:0", "--db", database_.location()};
     args.insert(args.end(), extra.begin(), extra.end());
-    server_.emplace(args);
+    server_.emplace(RECORD_SERVER_BIN, args);
   }
   void SetUp() override { Start(); }
 
   record::test::TestDatabase database_{record::test::Backend::Sqlite};
-  std::optional<record::test::ServerProcess> server_;
+  std::optional<testsupport::ServerProcess> server_;
 };
 
 TEST_F(HttpProtocolTest, PipelinedRequestsAreAnsweredInOrder) {
@@ -187,7 +186,7 @@ TEST_F(HttpProtocolTest, SigtermStopsWithinTheDrainTimeEvenWithClientsHanging) {
 
 TEST(RecordServerStart, AnEmptyWriteKeyInTheEnvironmentIsRefused) {
   record::test::TestDatabase database{record::test::Backend::Sqlite};
-  const auto ran = record::test::RunProcess(
+  const auto ran = testsupport::RunProcess(
       {"/usr/bin/env", "ARCHERY_RECORD_WRITE_KEY=", RECORD_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", database.location()},
       10s);
   EXPECT_NE(ran.exitCode, 0);

@@ -3,8 +3,8 @@
 
 #include <regex>
 
-#include "tests/servers/record/ChildProcess.h"
-#include "tests/servers/record/TempDir.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -21,9 +21,9 @@ std::string QueryOne(const std::string& url, const char* sql) {
 }
 
 TEST(RecordPgTestServerScript, StartsAPrivateLoopbackClusterAndStopsIt) {
-  const record::test::TempDir dir;
+  const testsupport::TempFolder dir;
   const std::string script = PG_TEST_SERVER_SCRIPT;
-  const auto started = record::test::RunProcess({"/bin/bash", script, "start", dir.path().string()}, std::chrono::seconds(120));
+  const auto started = testsupport::RunProcess({"/bin/bash", script, "start", dir.path().string()}, std::chrono::seconds(120));
   ASSERT_EQ(started.exitCode, 0);
 
   // Only the URL on stdout, so callers can take it as it is.
@@ -34,7 +34,7 @@ TEST(RecordPgTestServerScript, StartsAPrivateLoopbackClusterAndStopsIt) {
   EXPECT_EQ(QueryOne(url, "SELECT current_setting('listen_addresses')"), "127.0.0.1");
   EXPECT_EQ(QueryOne(url, "SELECT current_database()"), "archery_test");
 
-  EXPECT_EQ(record::test::RunProcess({"/bin/bash", script, "stop", dir.path().string()}, std::chrono::seconds(60)).exitCode, 0);
+  EXPECT_EQ(testsupport::RunProcess({"/bin/bash", script, "stop", dir.path().string()}, std::chrono::seconds(60)).exitCode, 0);
   EXPECT_EQ(QueryOne(url, "SELECT 1"), "<no connection>");
 }
 

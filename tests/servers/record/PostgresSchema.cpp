@@ -3,14 +3,26 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
-#include <cstdlib>
-#include <stdexcept>
+#include <unistd.h>
 
-#include "tests/servers/record/TempDir.h"
+#include <atomic>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <stdexcept>
 
 namespace record::test {
 
 namespace {
+
+// Unique within this machine for the life of the process: tests run side by side on one server.
+std::string UniqueName(std::string_view prefix) {
+  static std::atomic<unsigned> counter{0};
+  static const unsigned salt = std::random_device{}();
+  std::ostringstream out;
+  out << prefix << getpid() << "_" << std::hex << salt << "_" << counter.fetch_add(1);
+  return out.str();
+}
 
 std::string WithSearchPath(const std::string& base, const std::string& schema) {
   return base + (base.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;

@@ -8,10 +8,9 @@
 #include <numeric>
 #include <thread>
 
-#include "tests/servers/record/ChildProcess.h"
 #include "tests/servers/record/CurlForm.h"
 #include "tests/servers/record/RawClient.h"
-#include "tests/servers/record/ServerProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/servers/record/TestDatabase.h"
 
 using record::test::Backend;
@@ -62,7 +61,7 @@ class RecordServerTest : public testing::TestWithParam<Backend> {
     Start();
   }
 
-  void Start() { server_.emplace(std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", database_.location()}); }
+  void Start() { server_.emplace(RECORD_SERVER_BIN, std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", database_.location()}); }
 
   HttpReply Curl(const std::string& path, const Fields& fields, const std::vector<std::string>& extra = {}) {
     return record::test::CurlForm(server_->Url(path), fields, extra);
@@ -78,7 +77,7 @@ class RecordServerTest : public testing::TestWithParam<Backend> {
   }
 
   record::test::TestDatabase database_{GetParam()};
-  std::optional<record::test::ServerProcess> server_;
+  std::optional<testsupport::ServerProcess> server_;
 };
 
 TEST_P(RecordServerTest, RecordRepliesAreExactBytes) {
@@ -229,7 +228,7 @@ TEST_P(RecordServerTest, SetVersionDecidesWhatCheckVersionAccepts) {
 
   // Run against the live server's database, as an operator would.
   const auto set = [&](const std::string& version) {
-    return record::test::RunProcess({RECORD_SERVER_BIN, "set-version", "Archery", version, "--db", database_.location()});
+    return testsupport::RunProcess({RECORD_SERVER_BIN, "set-version", "Archery", version, "--db", database_.location()});
   };
   EXPECT_EQ(set("1.2.3").exitCode, 0);
   // The server reads the versions again every second.
@@ -253,7 +252,7 @@ class RecordServerProgram : public testing::Test {
 };
 
 TEST_F(RecordServerProgram, WriteKeyFromTheEnvironmentGuardsTheWrites) {
-  record::test::ServerProcess server({"--listen", "127.0.0.1:0", "--db", database_.location()},
+  testsupport::ServerProcess server(RECORD_SERVER_BIN, {"--listen", "127.0.0.1:0", "--db", database_.location()},
                                     {"ARCHERY_RECORD_WRITE_KEY=open sesame"});
   const std::string update = server.Url("/LeaderBoard/RecordUpdate.php");
   const Fields win{{"Game", "Archery"}, {"Name", "Robin"}, {"Info", "win"}};
@@ -270,7 +269,7 @@ TEST_F(RecordServerProgram, WriteKeyFromTheEnvironmentGuardsTheWrites) {
 }
 
 TEST_F(RecordServerProgram, LogsOneLinePerRequestWithoutFieldValues) {
-  record::test::ServerProcess server({"--listen", "127.0.0.1:0", "--db", database_.location()});
+  testsupport::ServerProcess server(RECORD_SERVER_BIN, {"--listen", "127.0.0.1:0", "--db", database_.location()});
   record::test::CurlForm(server.Url("/LeaderBoard/RecordUpdate.php"), {{"Game", "Archery"}, {"Name", "SecretName"}, {"Info", "win"}});
   record::test::CurlForm(server.Url("/nowhere"), {{"Game", "Archery"}});
   EXPECT_EQ(server.Stop(SIGTERM), 0);  // a graceful stop
@@ -281,11 +280,11 @@ TEST_F(RecordServerProgram, LogsOneLinePerRequestWithoutFieldValues) {
 }
 
 TEST_F(RecordServerProgram, RefusesBadCommandLines) {
-  EXPECT_EQ(record::test::RunProcess({RECORD_SERVER_BIN, "--help"}).exitCode, 0);
-  EXPECT_EQ(record::test::RunProcess({RECORD_SERVER_BIN, "set-version", "--help"}).exitCode, 0);
-  EXPECT_NE(record::test::RunProcess({RECORD_SERVER_BIN, "--listen", "nonsense", "--db", database_.location()}).exitCode, 0);
-  EXPECT_NE(record::test::RunProcess({RECORD_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", "mysql://x"}).exitCode, 0);
-  EXPECT_NE(record::test::RunProcess({RECORD_SERVER_BIN, "set-version", "Archery"}).exitCode, 0);
+  EXPECT_EQ(testsupport::RunProcess({RECORD_SERVER_BIN, "--help"}).exitCode, 0);
+  EXPECT_EQ(testsupport::RunProcess({RECORD_SERVER_BIN, "set-version", "--help"}).exitCode, 0);
+  EXPECT_NE(testsupport::RunProcess({RECORD_SERVER_BIN, "--listen", "nonsense", "--db", database_.location()}).exitCode, 0);
+  EXPECT_NE(testsupport::RunProcess({RECORD_SERVER_BIN, "--listen", "127.0.0.1:0", "--db", "mysql://x"}).exitCode, 0);
+  EXPECT_NE(testsupport::RunProcess({RECORD_SERVER_BIN, "set-version", "Archery"}).exitCode, 0);
 }
 
 }  // namespace

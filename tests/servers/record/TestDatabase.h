@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/servers/record/PostgresSchema.h"
-#include "tests/servers/record/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace record::test {
 
@@ -23,7 +23,7 @@ class TestDatabase {
   const std::string& location() const { return location_; }
 
  private:
-  TempDir dir_;
+  testsupport::TempFolder dir_;
   std::optional<PostgresSchema> schema_;
   std::string location_;
 };

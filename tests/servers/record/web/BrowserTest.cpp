@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "tests/servers/record/CurlForm.h"
-#include "tests/servers/record/ServerProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/servers/record/TestDatabase.h"
 #include "tests/servers/record/web/DevToolsBrowser.h"
 
@@ -50,7 +50,7 @@ class BrowserTest : public testing::Test {
     chromium_ = DevToolsBrowser::Find();
     if (!chromium_) return;
     database_.emplace(record::test::Backend::Sqlite);
-    server_.emplace(std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", database_->location()});
+    server_.emplace(RECORD_SERVER_BIN, std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", database_->location()});
     // Filled through the game's own form posts, as the headsets would.
     const std::pair<std::string, int> scores[] = {
         {"Robin", 950}, {kKorean, 920}, {kChinese, 920}, {kScript, 880},
@@ -125,9 +125,9 @@ class BrowserTest : public testing::Test {
 
   static inline std::optional<std::filesystem::path> chromium_;
   static inline std::optional<record::test::TestDatabase> database_;
-  static inline std::optional<record::test::ServerProcess> server_;
+  static inline std::optional<testsupport::ServerProcess> server_;
   std::optional<DevToolsBrowser> browser_;
-  record::test::TempDir shots_;
+  testsupport::TempFolder shots_;
 };
 
 TEST_F(BrowserTest, BoardShowsEveryNameAsTextWithSharedRanks) {

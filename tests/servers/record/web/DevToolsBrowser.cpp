@@ -10,9 +10,11 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "tests/servers/record/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 namespace record::test {
+
+using testsupport::Clock;
 
 namespace {
 
@@ -76,9 +78,9 @@ DevToolsBrowser::DevToolsBrowser(const std::filesystem::path& program) {
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   const std::string logPath = (dir_.path() / "chromium.log").string();
   const int logFd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  ExecArgs exec(std::move(argv), {});
+  testsupport::ExecArgs exec(std::move(argv), {});
   const std::array<int, 2> pass{in[0], out[1]};  // the browser reads commands on 3, writes on 4
-  pid_ = Spawn(exec, logFd, logFd, pass);
+  pid_ = testsupport::Spawn(exec, logFd, logFd, pass);
   close(in[0]);
   close(out[1]);
   close(logFd);
@@ -90,7 +92,7 @@ DevToolsBrowser::DevToolsBrowser(const std::filesystem::path& program) {
     session_ = Send("Target.attachToTarget", {{"targetId", target}, {"flatten", true}}, {})["sessionId"];
     for (const char* domain : {"Page.enable", "Runtime.enable", "Network.enable"}) Call(domain);
   } catch (...) {
-    KillAndReap(pid_);
+    testsupport::KillAndReap(pid_);
     close(toBrowser_);
     close(fromBrowser_);
     throw;
@@ -100,8 +102,8 @@ DevToolsBrowser::DevToolsBrowser(const std::filesystem::path& program) {
 DevToolsBrowser::~DevToolsBrowser() {
   // Closing lets the browser end its own renderers; the profile folder goes with dir_ after it.
   const std::string close = nlohmann::json{{"id", nextId_++}, {"method", "Browser.close"}}.dump() + '\0';
-  if (write(toBrowser_, close.data(), close.size()) < 0 || !WaitUntil(pid_, Clock::now() + std::chrono::seconds(10))) {
-    KillAndReap(pid_);
+  if (write(toBrowser_, close.data(), close.size()) < 0 || !testsupport::WaitUntil(pid_, Clock::now() + std::chrono::seconds(10))) {
+    testsupport::KillAndReap(pid_);
   }
   ::close(toBrowser_);
   ::close(fromBrowser_);

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/servers/record/TempDir.h"
+#include "tests/support/TempFolder.h"
 
 namespace record::test {
 
@@ -49,7 +49,7 @@ class DevToolsBrowser {
   // Reads one message, waiting until the deadline; throws when none comes.
   nlohmann::json Receive();
 
-  TempDir dir_;
+  testsupport::TempFolder dir_;
   int pid_ = -1;
   int toBrowser_ = -1;
   int fromBrowser_ = -1;

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "tests/servers/record/CurlForm.h"
-#include "tests/servers/record/ServerProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/servers/record/TestDatabase.h"
 
 using namespace std::chrono_literals;
@@ -29,7 +29,7 @@ class WebServerTest : public testing::Test {
   }
 
   record::test::TestDatabase database_{record::test::Backend::Sqlite};
-  record::test::ServerProcess server_{{"--listen", "127.0.0.1:0", "--db", database_.location()}};
+  testsupport::ServerProcess server_{RECORD_SERVER_BIN, {"--listen", "127.0.0.1:0", "--db", database_.location()}};
   httplib::Client client_{"127.0.0.1", server_.port()};
 };
 

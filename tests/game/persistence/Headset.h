@@ -4,10 +4,10 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "engine/core/World.h"
 #include "engine/platform/BuildConfig.h"
+#include "tests/support/Stepping.h"
 
 namespace game::testing {
 
@@ -24,17 +24,9 @@ struct Headset {
   // Frames of `frameSeconds` with a millisecond of real time between them for the server's side.
   // False when `done` did not come within `maxFrames`.
   bool StepUntil(const std::function<bool()>& done, int maxFrames = 10000, float frameSeconds = 0.02f) {
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      if (done()) return true;
-      world.Step(frameSeconds);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+    return done() || testsupport::StepUntil(world, done, maxFrames, frameSeconds, std::chrono::milliseconds(1)) > 0;
   }
-  void StepSeconds(float seconds, float frameSeconds = 0.02f) {
-    const int frames = static_cast<int>(seconds / frameSeconds + 0.5f);
-    for (int frame = 0; frame < frames; ++frame) world.Step(frameSeconds);
-  }
+  void StepSeconds(float seconds, float frameSeconds = 0.02f) { testsupport::StepSeconds(world, seconds, frameSeconds); }
 };
 
 }  // namespace game::testing
