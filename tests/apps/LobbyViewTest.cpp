@@ -29,9 +29,8 @@
 #include "game/services/AdsManager.h"
 #include "game/services/GameServicesManager.h"
 #include "tests/apps/RangeWindow.h"
-#include "tests/apps/room_server/RoomServerProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/game/persistence/RecordServerProcess.h"
-#include "tests/servers/record/ChildProcess.h"
 #include "tests/engine/render/XvfbDisplay.h"
 #include "tests/support/TempFolder.h"
 
@@ -220,7 +219,7 @@ TEST(LobbyRecords, TheLeaderboardAndTheRecordLinesShowWhatTheRecordServerHolds) 
   const std::string writeKey = "lobby-test-write-key";
   game::testing::RecordServerProcess records({"ARCHERY_RECORD_WRITE_KEY=" + writeKey});
   ASSERT_TRUE(records.SetVersion("Archery", "1.0.0"));
-  room::test::RoomServerProcess rooms({});
+  testsupport::ServerProcess rooms(ROOM_SERVER_BIN, {"--listen", "127.0.0.1:0"});
   testsupport::TempFolder data, otherData;
   auto w = FromTheTitle(data, {}, [&](engine::BuildSettings& settings) {
     settings.recordServerUrl = records.baseUrl();
@@ -291,7 +290,7 @@ TEST(LobbyRecords, TheLeaderboardAndTheRecordLinesShowWhatTheRecordServerHolds) 
   ASSERT_TRUE(range_window::RunInRealTimeUntil(*w, 20, [&] { return session.inRoom(); })) << "no room was made";
 
   auto bob = std::async(std::launch::async, [&] {
-    return record::test::RunProcess({ARCHERY_PROGRAM, "--headless", "--mute", "--scene", "Lobby", "--online-join",
+    return testsupport::RunProcess({ARCHERY_PROGRAM, "--headless", "--mute", "--scene", "Lobby", "--online-join",
                                      "--data-dir", otherData.path().string(), "--set", "multiplayer.address=" + rooms.address(),
                                      "--set", "onlineGames.desktopPlayer=Bob", "--set", "recordServer.baseUrl=" + records.baseUrl()},
                                     std::chrono::seconds(90));
@@ -312,7 +311,7 @@ TEST(LobbyRecords, TheLeaderboardAndTheRecordLinesShowWhatTheRecordServerHolds) 
   EXPECT_EQ(Drawn(*w, "LobbyMainUIManager/Panel_Multi/Text_RecordOther"), other);
   // Both headsets go on into the match, the second game to its end.
   range_window::RunInRealTimeUntil(*w, 30, [&] { return bob.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-  const record::test::ProcessResult result = bob.get();
+  const testsupport::ProcessResult result = bob.get();
   EXPECT_EQ(result.exitCode, 0) << result.out;
 }
 
