@@ -1,0 +1,99 @@
+// Both headsets of an online match in this process on the in-process room service, each from its
+// own lobby, shot by the automatic archers to the end.
+#include "game/autoplay/OnlineAutoPlay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/BuildConfig.h"
+#include "engine/platform/PersistentData.h"
+#include "game/content/Content.h"
+#include "tests/support/TempFolder.h"
+
+namespace game {
+namespace {
+
+struct LocalMatch {
+  std::vector<std::unique_ptr<testsupport::TempFolder>> folders;
+  OnlineLocalResult Play(uint64_t seed) {
+    OnlineAutoPlayOptions options;
+    options.seed = seed;
+    return RunOnlineLocal(options, [&](engine::World& world, int headset) {
+      folders.push_back(std::make_unique<testsupport::TempFolder>());
+      world.Service<engine::PersistentData>().SetOverride(folders.back()->path());
+      auto& settings = world.Service<engine::BuildConfig>().settings;
+      settings.onlineGamesDesktopPlayer = headset == 1 ? "Alice" : "Bob";
+      // No record server: the records fail to send, which the match does not wait for.
+      settings.recordServerUrl = "http://127.0.0.1:1";
+      content::Install(world);
+    });
+  }
+};
+
+// The rules, written out again: three arrows each a set, 2 set points to the set's winner and 1
+// each for a tie, the next set opened by the loser (after a tie by the same opener), the end at
+// 6-0 after three sets, a lead of 3 after four, after five, or by the shoot-off's nearer arrow.
+void ExpectPlayedByTheRules(const OnlineScoreSheet& sheet) {
+  ASSERT_FALSE(sheet.sets.empty());
+  int p1 = 0, p2 = 0, opener = 1;
+  for (size_t i = 0; i < sheet.sets.size(); ++i) {
+    const OnlineScoreSheet::Set& set = sheet.sets[i];
+    SCOPED_TRACE("set " + std::to_string(i + 1));
+    EXPECT_EQ(set.opener, opener);
+    ASSERT_EQ(set.player1.size(), 3u);
+    ASSERT_EQ(set.player2.size(), 3u);
+    for (int ring : set.player1) EXPECT_TRUE(ring >= 0 && ring <= 10);
+    for (int ring : set.player2) EXPECT_TRUE(ring >= 0 && ring <= 10);
+    const int s1 = set.player1Score(), s2 = set.player2Score();
+    p1 += s1 > s2 ? 2 : s1 == s2 ? 1 : 0;
+    p2 += s2 > s1 ? 2 : s1 == s2 ? 1 : 0;
+    EXPECT_EQ(set.player1Set, p1);
+    EXPECT_EQ(set.player2Set, p2);
+    const size_t sets = i + 1;
+    const bool decided = (sets == 3 && std::abs(p1 - p2) == 6) || (sets == 4 && std::abs(p1 - p2) >= 3) || sets == 5;
+    EXPECT_EQ(decided, sets == sheet.sets.size()) << "the match went on past a decided set, or stopped before one";
+    opener = s1 > s2 ? 2 : s1 < s2 ? 1 : opener;
+  }
+  std::string player1Result = p1 > p2 ? "win" : "lose";
+  if (p1 == p2) {
+    ASSERT_TRUE(sheet.shootOff && sheet.shootOff->player1 && sheet.shootOff->player2);
+    const float d1 = *sheet.shootOff->player1, d2 = *sheet.shootOff->player2;
+    player1Result = d1 < d2 ? "win" : d1 > d2 ? "lose" : "draw";
+  } else {
+    EXPECT_FALSE(sheet.shootOff);
+  }
+  const std::string mirrored = player1Result == "win" ? "lose" : player1Result == "lose" ? "win" : "draw";
+  EXPECT_EQ(sheet.result, sheet.me == 1 ? player1Result : mirrored);
+}
+
+class OnlineLocal : public ::testing::TestWithParam<uint64_t> {};
+
+// Seed 3 ends after five sets on set points, seed 19 goes to the shoot-off.
+TEST_P(OnlineLocal, BothHeadsetsPlayAWholeMatchByTheRulesAndAgreeAndTheSeedReplaysIt) {
+  engine::LogCapture log;
+  const OnlineLocalResult first = LocalMatch().Play(GetParam());
+  ASSERT_EQ(first.failure, "") << first.sheets[0].ToText() << first.sheets[1].ToText();
+  EXPECT_EQ(first.sheets[0].player1, "Alice");
+  EXPECT_EQ(first.sheets[0].player2, "Bob");
+  EXPECT_EQ(first.sheets[0].me, 1);
+  EXPECT_EQ(first.sheets[1].me, 2);
+  for (const OnlineScoreSheet& sheet : first.sheets) ExpectPlayedByTheRules(sheet);
+  EXPECT_EQ(first.sheets[0].shootOff.has_value(), GetParam() == 19);
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "refused"));
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Score sheet"));
+
+  const OnlineLocalResult again = LocalMatch().Play(GetParam());
+  EXPECT_EQ(again.sheets[0].ToJson(), first.sheets[0].ToJson());
+  EXPECT_EQ(again.sheets[1].ToJson(), first.sheets[1].ToJson());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, OnlineLocal, ::testing::Values(3u, 19u));
+
+}  // namespace
+}  // namespace game
