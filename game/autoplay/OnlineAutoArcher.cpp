@@ -1,7 +1,5 @@
 #include "game/autoplay/OnlineAutoArcher.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/match/WindManager.h"
@@ -20,8 +18,8 @@ constexpr float kReach = 0.1f;          // the hand on its way to the quiver
 constexpr float kGrip = 0.3f;           // how long the trigger is held at the quiver for an arrow
 constexpr float kLastMoment = 3.0f;     // on the clock, when a full draw is let go however it lies
 constexpr float kLeastClock = 2.0f;     // too little left on the clock to start a draw
-// The head is turned by this part of the sight's error every frame: the bow sits in the avatar's
-// hands, a frame behind the head and at an angle to it, so a bolder turn would swing past.
+// The bow is held by the avatar's hands at an angle to the head, so the head is turned by this part
+// of the sight's error every frame until the sight lies on the aim.
 constexpr float kSteer = 0.3f;
 constexpr float kSettled = 0.0005f;     // radians between the sight and its aim: steady enough
 }  // namespace
