@@ -14,8 +14,10 @@ namespace game {
 
 namespace {
 constexpr const char* kRange = "PlayGameMul";
-// The achievements are reported a second after the end; the records are sent at once.
-constexpr double kReportsDue = 1.5;
+// The records are sent at the end and the achievements a second later. The other headset reaches
+// the end a network delay after this one; leaving the room before it does would hand it a win by
+// default, so this headset stays a while with the end screen up.
+constexpr double kStayAfterTheEnd = 5;
 }  // namespace
 
 OnlineHeadsetPlay::OnlineHeadsetPlay(engine::World& world, const OnlineAutoPlayOptions& options, uint64_t archerSeed)
@@ -84,7 +86,7 @@ void OnlineHeadsetPlay::StepReports() {
   const auto* web = world_.FindService<engine::WebRequests>();
   const size_t inFlight = web ? web->inFlightCount() : 0;
   const double waited = played_ - stateSince_;
-  if (waited >= kReportsDue && inFlight == 0) {
+  if (waited >= kStayAfterTheEnd && inFlight == 0) {
     state_ = State::Done;
   } else if (waited >= options_.reportTimeout) {
     engine::Log::Warningf("{} record requests were still unanswered {} s after the match", inFlight,

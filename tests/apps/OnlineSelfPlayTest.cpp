@@ -82,4 +82,26 @@ TEST(OnlineSelfPlay, TwoGamesPlayAWholeMatchThroughTheRoomServerAgreeOnItAndReco
   EXPECT_EQ(RecordOf(records, "Bob"), line("Bob", result == "lose", result == "win"));
 }
 
+// Nobody comes: after 60 s of play (three seconds at twenty times real time) the game gives up,
+// says why and prints the sheet of a match that never began.
+TEST(OnlineSelfPlay, AloneTheGameGivesUpAfterAMinuteOfPlayWithTheReason) {
+  room::test::RoomServerProcess rooms({});
+  testsupport::TempFolder data;
+  const std::string log = (data.path() / "err.txt").string();
+  const auto started = std::chrono::steady_clock::now();
+  const record::test::ProcessResult run = record::test::RunProcess(
+      {"/bin/sh", "-c",
+       std::string("exec \"$0\" \"$@\" 2>") + log, ARCHERY_PROGRAM, "--headless", "--mute", "--autoplay", "--online",
+       "--speed", "20", "--data-dir", data.path().string(), "--set", "multiplayer.address=" + rooms.address(), "--set",
+       "recordServer.baseUrl=http://127.0.0.1:1"},
+      std::chrono::seconds(60));
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+  EXPECT_NE(testsupport::FileText(log).find("archery: --online: \"PlayGameMul\" was not reached within 60 s of play "
+                                            "(no second player came)"),
+            std::string::npos)
+      << testsupport::FileText(log);
+  EXPECT_NE(run.out.find("Result: unfinished"), std::string::npos) << run.out;
+}
+
 }  // namespace

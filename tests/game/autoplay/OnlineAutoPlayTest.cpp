@@ -11,6 +11,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/net/LoopbackService.h"
+#include "engine/net/NetworkSession.h"
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/PersistentData.h"
 #include "game/content/Content.h"
@@ -21,18 +23,19 @@ namespace {
 
 struct LocalMatch {
   std::vector<std::unique_ptr<testsupport::TempFolder>> folders;
+  void SetUp(engine::World& world, int headset) {
+    folders.push_back(std::make_unique<testsupport::TempFolder>());
+    world.Service<engine::PersistentData>().SetOverride(folders.back()->path());
+    auto& settings = world.Service<engine::BuildConfig>().settings;
+    settings.onlineGamesDesktopPlayer = headset == 1 ? "Alice" : "Bob";
+    // No record server: the records fail to send, which the match does not wait for.
+    settings.recordServerUrl = "http://127.0.0.1:1";
+    content::Install(world);
+  }
   OnlineLocalResult Play(uint64_t seed) {
     OnlineAutoPlayOptions options;
     options.seed = seed;
-    return RunOnlineLocal(options, [&](engine::World& world, int headset) {
-      folders.push_back(std::make_unique<testsupport::TempFolder>());
-      world.Service<engine::PersistentData>().SetOverride(folders.back()->path());
-      auto& settings = world.Service<engine::BuildConfig>().settings;
-      settings.onlineGamesDesktopPlayer = headset == 1 ? "Alice" : "Bob";
-      // No record server: the records fail to send, which the match does not wait for.
-      settings.recordServerUrl = "http://127.0.0.1:1";
-      content::Install(world);
-    });
+    return RunOnlineLocal(options, [&](engine::World& world, int headset) { SetUp(world, headset); });
   }
 };
 
@@ -94,6 +97,36 @@ TEST_P(OnlineLocal, BothHeadsetsPlayAWholeMatchByTheRulesAndAgreeAndTheSeedRepla
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, OnlineLocal, ::testing::Values(3u, 19u));
+
+// Player 2's headset drops out after the first arrow; player 1's wins by default, which is no
+// finished match: its sheet keeps the arrow and says why it stopped.
+TEST(OnlineHeadsetPlay, AnOpponentGoneMidMatchLeavesTheSheetUnfinishedWithTheReason) {
+  LocalMatch match;
+  engine::World one("headset1"), two("headset2");
+  for (engine::World* w : {&one, &two}) {
+    engine::World::Scope scope(*w);
+    match.SetUp(*w, w == &one ? 1 : 2);
+  }
+  auto service = std::make_shared<engine::LoopbackService>(
+      room::ServiceOptions{.appId = one.Service<engine::BuildConfig>().settings.multiplayerAppId});
+  JoinLoopback(one, service);
+  JoinLoopback(two, service);
+  OnlineHeadsetPlay master(one, {}, 1), joiner(two, {}, 2);
+  joiner.HoldEntry();
+  for (int frame = 0; frame < 10000 && master.sheet().sets.empty(); ++frame) {
+    master.Step();
+    joiner.Step();
+    if (master.inRoom()) joiner.Enter();
+  }
+  ASSERT_EQ(master.sheet().sets.size(), 1u);
+  two.Service<engine::NetworkSession>().Disconnect();
+  for (int frame = 0; frame < 1000 && !master.done(); ++frame) master.Step();
+  ASSERT_TRUE(master.done());
+  EXPECT_EQ(master.failure(), "the match was ended by a player gone (this headset shows \"WIN\")");
+  const OnlineScoreSheet sheet = master.sheet();
+  EXPECT_EQ(sheet.result, "unfinished");
+  EXPECT_EQ(sheet.sets[0].player1.size() + sheet.sets[0].player2.size(), 1u);
+}
 
 }  // namespace
 }  // namespace game
