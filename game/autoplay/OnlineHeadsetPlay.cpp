@@ -28,7 +28,6 @@ OnlineHeadsetPlay::OnlineHeadsetPlay(engine::World& world, const OnlineAutoPlayO
   world_.DontDestroyOnLoad(driver);
   auto& archer = driver.AddComponent<OnlineAutoArcher>();
   archer.settings = {archerSeed, options_.skill};
-  archer_ = &archer;
   world_.scenes().LoadScene(options_.lobby);
 }
 

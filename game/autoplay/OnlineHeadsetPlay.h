@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Handle.h"
-#include "game/autoplay/OnlineAutoArcher.h"
 #include "game/autoplay/OnlineEntry.h"
 #include "game/autoplay/OnlineScoreKeeper.h"
 #include "game/autoplay/OnlineScoreSheet.h"
@@ -45,7 +43,6 @@ class OnlineHeadsetPlay {
   // Why the match did not come to an end here; empty when it did.
   const std::string& failure() const { return failure_; }
   OnlineScoreSheet sheet() const;
-  const OnlineAutoArcher* archer() const { return archer_.get(); }
 
  private:
   enum class State { Lobby, Range, Reporting, Done };
@@ -59,7 +56,6 @@ class OnlineHeadsetPlay {
   OnlineAutoPlayOptions options_;
   OnlineEntry entry_;
   OnlineScoreKeeper keeper_;
-  engine::Handle<OnlineAutoArcher> archer_;
   State state_ = State::Lobby;
   bool entering_ = true;
   std::string failure_;
