@@ -98,6 +98,54 @@ TEST_P(OnlineLocal, BothHeadsetsPlayAWholeMatchByTheRulesAndAgreeAndTheSeedRepla
 
 INSTANTIATE_TEST_SUITE_P(Seeds, OnlineLocal, ::testing::Values(3u, 19u));
 
+struct Lagging {
+  const char* name;
+  bool masterBehind;  // otherwise the joiner is
+};
+
+class OnlineMoveToTheRange : public ::testing::TestWithParam<Lagging> {};
+
+// Two games keep their own clocks, and one may fall behind for a moment just as both leave the
+// lobby: then the other reaches the range first and its calls and objects come while this one is
+// still in the lobby, whose view has the range's controller's id. They are for the range all the
+// same, and the match starts on both: the first arrow reaches both sheets.
+TEST_P(OnlineMoveToTheRange, AHeadsetThatFallsBehindAsBothLeaveTheLobbyStillStartsTheMatch) {
+  engine::LogCapture log;
+  LocalMatch match;
+  engine::World one("headset1"), two("headset2");
+  for (engine::World* w : {&one, &two}) {
+    engine::World::Scope scope(*w);
+    match.SetUp(*w, w == &one ? 1 : 2);
+  }
+  auto service = std::make_shared<engine::LoopbackService>(
+      room::ServiceOptions{.appId = one.Service<engine::BuildConfig>().settings.multiplayerAppId});
+  JoinLoopback(one, service);
+  JoinLoopback(two, service);
+  OnlineHeadsetPlay master(one, {}, 1), joiner(two, {}, 2);
+  OnlineHeadsetPlay& behind = GetParam().masterBehind ? master : joiner;
+  joiner.HoldEntry();
+  int skipped = 0;
+  auto firstArrowOn = [](const OnlineHeadsetPlay& h) { return !h.sheet().sets.empty(); };
+  for (int frame = 0; frame < 5000 && !(firstArrowOn(master) && firstArrowOn(joiner)); ++frame) {
+    const bool bothInRoom = master.inRoom() && two.Service<engine::NetworkSession>().inRoom();
+    // Once both are in the room, 0.8 s of frames of one of them come late.
+    const bool late = bothInRoom && skipped < 40 && frame % 2 == 0;
+    for (OnlineHeadsetPlay* h : {&master, &joiner}) {
+      if (late && h == &behind) ++skipped;
+      else h->Step();
+    }
+    if (master.inRoom()) joiner.Enter();
+  }
+  EXPECT_TRUE(firstArrowOn(master));
+  EXPECT_TRUE(firstArrowOn(joiner));
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "refused"));
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "dropped"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OnlineMoveToTheRange,
+                         ::testing::Values(Lagging{"MasterBehind", true}, Lagging{"JoinerBehind", false}),
+                         [](const ::testing::TestParamInfo<Lagging>& p) { return std::string(p.param.name); });
+
 // Player 2's headset drops out after the first arrow; player 1's wins by default, which is no
 // finished match: its sheet keeps the arrow and says why it stopped.
 TEST(OnlineHeadsetPlay, AnOpponentGoneMidMatchLeavesTheSheetUnfinishedWithTheReason) {
