@@ -98,6 +98,27 @@ TEST_P(OnlineLocal, BothHeadsetsPlayAWholeMatchByTheRulesAndAgreeAndTheSeedRepla
 
 INSTANTIATE_TEST_SUITE_P(Seeds, OnlineLocal, ::testing::Values(3u, 19u));
 
+// Both headsets, each from its own lobby, stepped by the test; the joiner enters once it is let.
+struct Stepped {
+  LocalMatch match;
+  engine::World one{"headset1"}, two{"headset2"};
+  std::shared_ptr<engine::LoopbackService> service;
+  OnlineHeadsetPlay master{Prepared(one, 1), {}, 1};
+  OnlineHeadsetPlay joiner{Prepared(two, 2), {}, 2};
+
+  engine::World& Prepared(engine::World& w, int headset) {
+    {
+      engine::World::Scope scope(w);
+      match.SetUp(w, headset);
+    }
+    if (!service)
+      service = std::make_shared<engine::LoopbackService>(
+          room::ServiceOptions{.appId = w.Service<engine::BuildConfig>().settings.multiplayerAppId});
+    JoinLoopback(w, service);
+    return w;
+  }
+};
+
 struct Lagging {
   const char* name;
   bool masterBehind;  // otherwise the joiner is
@@ -111,17 +132,9 @@ class OnlineMoveToTheRange : public ::testing::TestWithParam<Lagging> {};
 // same, and the match starts on both: the first arrow reaches both sheets.
 TEST_P(OnlineMoveToTheRange, AHeadsetThatFallsBehindAsBothLeaveTheLobbyStillStartsTheMatch) {
   engine::LogCapture log;
-  LocalMatch match;
-  engine::World one("headset1"), two("headset2");
-  for (engine::World* w : {&one, &two}) {
-    engine::World::Scope scope(*w);
-    match.SetUp(*w, w == &one ? 1 : 2);
-  }
-  auto service = std::make_shared<engine::LoopbackService>(
-      room::ServiceOptions{.appId = one.Service<engine::BuildConfig>().settings.multiplayerAppId});
-  JoinLoopback(one, service);
-  JoinLoopback(two, service);
-  OnlineHeadsetPlay master(one, {}, 1), joiner(two, {}, 2);
+  Stepped headsets;
+  OnlineHeadsetPlay &master = headsets.master, &joiner = headsets.joiner;
+  engine::World& two = headsets.two;
   OnlineHeadsetPlay& behind = GetParam().masterBehind ? master : joiner;
   joiner.HoldEntry();
   int skipped = 0;
@@ -149,17 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, OnlineMoveToTheRange,
 // Player 2's headset drops out after the first arrow; player 1's wins by default, which is no
 // finished match: its sheet keeps the arrow and says why it stopped.
 TEST(OnlineHeadsetPlay, AnOpponentGoneMidMatchLeavesTheSheetUnfinishedWithTheReason) {
-  LocalMatch match;
-  engine::World one("headset1"), two("headset2");
-  for (engine::World* w : {&one, &two}) {
-    engine::World::Scope scope(*w);
-    match.SetUp(*w, w == &one ? 1 : 2);
-  }
-  auto service = std::make_shared<engine::LoopbackService>(
-      room::ServiceOptions{.appId = one.Service<engine::BuildConfig>().settings.multiplayerAppId});
-  JoinLoopback(one, service);
-  JoinLoopback(two, service);
-  OnlineHeadsetPlay master(one, {}, 1), joiner(two, {}, 2);
+  Stepped headsets;
+  OnlineHeadsetPlay &master = headsets.master, &joiner = headsets.joiner;
+  engine::World& two = headsets.two;
   joiner.HoldEntry();
   for (int frame = 0; frame < 10000 && master.sheet().sets.empty(); ++frame) {
     master.Step();
