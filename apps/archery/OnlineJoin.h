@@ -5,6 +5,8 @@
 // a few frames into the online range with the two names on standard output.
 #include <string>
 
+#include "game/autoplay/OnlineEntry.h"
+
 namespace engine {
 class World;
 }
@@ -21,7 +23,7 @@ class OnlineJoin {
     int framesInRange = 10;
   };
 
-  explicit OnlineJoin(engine::World& world, Options options) : world_(world), options_(options) {}
+  explicit OnlineJoin(engine::World& world, Options options) : world_(world), options_(options), entry_(world) {}
 
   // The lobby scene is loaded already. 0 once both names are known in the online range; 1, with
   // the reason on standard error, when it is not reached in time or the game quits first.
@@ -31,13 +33,11 @@ class OnlineJoin {
   static std::string ResultLine(const std::string& player1, const std::string& player2);
 
  private:
-  void EnterOnlinePlay();
   bool InRange() const;
 
   engine::World& world_;
   Options options_;
-  bool signInAsked_ = false;
-  bool entered_ = false;
+  game::OnlineEntry entry_;
 };
 
 }  // namespace app

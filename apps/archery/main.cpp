@@ -1,9 +1,12 @@
 // The game. Starts at the first scene of the build (or the one named) and runs until it quits.
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <atomic>
-#include <fstream>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "apps/archery/DesktopSession.h"
@@ -15,7 +18,9 @@
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/PlatformCommandLine.h"
 #include "engine/render/DesktopWindow.h"
+#include "engine/platform/BuildConfig.h"
 #include "game/autoplay/AutoPlay.h"
+#include "game/autoplay/OnlineAutoPlay.h"
 #include "game/content/Content.h"
 #include "game/persistence/UserData.h"
 #include "game/frontend/WebTextureDownloader.h"
@@ -47,6 +52,61 @@ std::string HelpFooter() {
          world.Service<engine::PersistentData>().persistentDataPath().string() + "\n";
 }
 void OnSignal(int) { interrupted = true; }
+
+bool WriteSheet(const std::string& file, const std::string& json) {
+  if (file.empty()) return true;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << json << "\n";
+  if (out) return true;
+  std::cerr << "archery: cannot write the score sheet to " << file << "\n";
+  return false;
+}
+
+game::OnlineAutoPlayOptions OnlineOptions(const game::AutoPlayOptions& play, const std::string& scene) {
+  game::OnlineAutoPlayOptions options;
+  if (!scene.empty()) options.lobby = scene;
+  options.seed = play.seed;
+  options.skill = play.skill;
+  return options;
+}
+
+int OnlineAutoPlay(engine::World& world, const game::OnlineAutoPlayOptions& options, float speed,
+                   const std::string& sheetFile) {
+  std::string failure;
+  game::OnlineScoreSheet sheet = game::RunOnlineAutoPlay(world, options, speed, &failure, [] { return interrupted.load(); });
+  std::cout << sheet.ToText();
+  if (!WriteSheet(sheetFile, sheet.ToJson())) return 1;
+  if (failure.empty()) return 0;
+  std::cerr << "archery: --online: " << failure << "\n";
+  return 1;
+}
+
+// Each headset plays from a scratch data folder of its own, never from the player's saves.
+// The platform settings were checked on the program's own world already.
+int OnlineLocal(const engine::PlatformCommandLine& platform, const std::string& contentRoot,
+                const game::OnlineAutoPlayOptions& options, const std::string& sheetFile) {
+  namespace fs = std::filesystem;
+  const fs::path scratch = fs::temp_directory_path() / ("archery-online-local-" + std::to_string(::getpid()));
+  game::OnlineLocalResult result = game::RunOnlineLocal(options, [&](engine::World& w, int headset) {
+    platform.Apply(w);
+    const fs::path data = scratch / std::to_string(headset);
+    fs::create_directories(data);
+    w.Service<engine::PersistentData>().SetOverride(data);
+    auto& settings = w.Service<engine::BuildConfig>().settings;
+    settings.onlineGamesDesktopPlayer += " " + std::to_string(headset);
+    game::content::Install(w, contentRoot);
+  });
+  std::error_code ignored;
+  fs::remove_all(scratch, ignored);
+  std::cout << result.sheets[0].ToText() << "\n" << result.sheets[1].ToText();
+  if (!WriteSheet(sheetFile, "[\n" + result.sheets[0].ToJson() + ",\n" + result.sheets[1].ToJson() + "\n]")) return 1;
+  if (result.failure.empty()) {
+    std::cout << "\nBoth headsets agree.\n";
+    return 0;
+  }
+  std::cerr << "archery: --online-local: " << result.failure << "\n";
+  return 1;
+}
 
 // Steps the frames without drawing them, then draws the last one into the picture file.
 int TakeScreenshot(engine::World& world, const app::DesktopSession::Options& view, app::LoopOptions loop,
@@ -131,9 +191,33 @@ int main(int argc, char** argv) {
                  "Stage of the autoplay match, 0 to 4 (the score sheet's text counts stages from 1, as the lobby's "
                  "buttons show them; its JSON from 0, as here)")
       ->check(CLI::Range(0, 4));
-  cli.add_option("--seed", play.seed, "Seed of every random draw of the autoplay match (the same seed, the same match)");
+  cli.add_option("--seed", play.seed,
+                 "Seed of every random draw of the autoplay match (the same seed, the same match; with --online, of "
+                 "this game's archer and draws; with --online-local, of both headsets')");
   cli.add_option("--skill", play.skill, "Steadiness of the automatic archer's aim, 0 to 1")->check(CLI::Range(0.0f, 1.0f));
-  cli.add_option("--sheet", sheetFile, "Also write the autoplay score sheet to this file as JSON");
+  cli.add_option("--sheet", sheetFile,
+                 "Also write the autoplay score sheet to this file as JSON (with --online-local, both headsets' "
+                 "sheets as a JSON array)");
+  bool online = false;
+  bool onlineLocal = false;
+  float speed = 1;
+  auto* onlineFlag = cli.add_flag(
+      "--online", online,
+      "With --autoplay: from the lobby scene (--scene, default \"Lobby\"), enter online play as the player the "
+      "build setting onlineGames.desktopPlayer names, through the room server of multiplayer.address; wait up to 60 s "
+      "of play for a second player, play one whole online match against whoever joins, print its score sheet and "
+      "exit 0 once the match has ended (1, with the reason, otherwise). Each frame is 0.02 s of play and is stepped "
+      "on a real-time beat (every 0.02 s / --speed): the two games keep their own clocks for the turns, the panels "
+      "and the room master's shot clock, so both must run at the same pace");
+  auto* localFlag = cli.add_flag(
+      "--online-local", onlineLocal,
+      "With --autoplay: play one whole online match between two headsets in this process on the in-process room "
+      "service, at a fixed frame time as fast as the machine allows, print both score sheets and exit 0 only when "
+      "both finished and agree. The same --seed plays the same match");
+  cli.add_option("--speed", speed,
+                 "With --online: run the game this many times faster than real time (default 1; a whole match takes "
+                 "about five minutes at 1). Both games of a match must use the same speed, or their clocks drift apart")
+      ->check(CLI::Range(0.1f, 20.0f));
   bool checkScenes = false;
   std::string contentRoot;
   bool onlineJoin = false;
@@ -149,6 +233,14 @@ int main(int argc, char** argv) {
   platform.AddOptions(cli);
   cli.footer(HelpFooter);
   CLI11_PARSE(cli, argc, argv);
+  if ((online || onlineLocal) && !autoplay) {
+    std::cerr << "archery: " << (online ? onlineFlag : localFlag)->get_name() << " plays by itself: add --autoplay\n";
+    return 2;
+  }
+  if ((online && onlineLocal) || ((online || onlineLocal) && onlineJoin)) {
+    std::cerr << "archery: --online, --online-local and --online-join go one at a time\n";
+    return 2;
+  }
   view.sound = !mute;
 
   engine::Log::SetMinimumLevel(verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
@@ -166,17 +258,18 @@ int main(int argc, char** argv) {
     engine::Log::Error("The build has no scenes");
     return 1;
   }
+  if (autoplay && (online || onlineLocal)) {
+    if (!scene.empty() && world.scenes().BuildIndexOf(scene) < 0) {
+      std::cerr << "archery: no scene named \"" << scene << "\" in the build\n";
+      return 2;
+    }
+    if (onlineLocal) return OnlineLocal(platform, contentRoot, OnlineOptions(play, scene), sheetFile);
+    return OnlineAutoPlay(world, OnlineOptions(play, scene), speed, sheetFile);
+  }
   if (autoplay) {
     game::ScoreSheet sheet = game::RunAutoPlay(world, play);
     std::cout << sheet.ToText();
-    if (!sheetFile.empty()) {
-      std::ofstream out(sheetFile, std::ios::binary | std::ios::trunc);
-      out << sheet.ToJson() << "\n";
-      if (!out) {
-        std::cerr << "archery: cannot write the score sheet to " << sheetFile << "\n";
-        return 1;
-      }
-    }
+    if (!WriteSheet(sheetFile, sheet.ToJson())) return 1;
     return sheet.result == "unfinished" ? 1 : 0;
   }
   // A person's game: the save key is stretched now, off the frames, so a won stage does not

@@ -250,6 +250,10 @@ void NetworkSession::BeginFrame() {
     for (auto& e : events) inbox_.push_back(std::move(e));
   }
   if (world_.scenes().isLoading()) return;
+  const bool holding = HoldingForScene();
+  // The scene waited for has just come and its components start this frame: nothing comes in yet.
+  if (holding && world_.scenes().GetActiveScene().name() == holdUntilScene_) return;
+  if (!holding) MakeHeldObjects();
   RunHeldCalls();
   // One event may load a scene; the rest then waits for it.
   while (!inbox_.empty() && !world_.scenes().isLoading()) {
@@ -392,6 +396,8 @@ void NetworkSession::LeftRoomHere() {
   room_.reset();
   localActor_ = 0;
   held_.clear();
+  heldObjects_.clear();
+  holdUntilScene_.clear();
 }
 
 void NetworkSession::DestroyNetworkObjects() {
@@ -439,6 +445,10 @@ void NetworkSession::Apply(const room::NicknameChanged& m) {
 
 void NetworkSession::Apply(const room::Instantiated& m) {
   if (!room_) return;
+  if (HoldingForScene()) {
+    heldObjects_.push_back(m);
+    return;
+  }
   const room::Instantiate& o = m.object;
   GameObject* made = world_.Instantiate(o.path, o.position, o.rotation);
   if (!made) return;
@@ -469,8 +479,39 @@ void NetworkSession::Apply(const room::RpcFrom& m) {
 bool NetworkSession::RunCall(const room::RpcFrom& call) {
   NetworkView* view = FindView(call.viewId);
   if (!view) return false;
+  if (!holdUntilScene_.empty() && !view->Lists(call.method)) return false;
   view->Receive(call.method, call.args, call.sender);
   return true;
+}
+
+void NetworkSession::HoldIncomingUntil(std::string scene) {
+  holdUntilScene_ = std::move(scene);
+  holdSince_ = world_.time().unscaledTimeAsDouble();
+  sceneSeenAtFrame_ = -1;
+}
+
+// The scene's components start in the frame it arrives, and a start sets their state afresh; what
+// waited for them comes in the frame after.
+bool NetworkSession::HoldingForScene() {
+  if (holdUntilScene_.empty()) return false;
+  const int64_t frame = world_.time().frameCount();
+  if (world_.scenes().GetActiveScene().name() == holdUntilScene_) {
+    if (sceneSeenAtFrame_ < 0) sceneSeenAtFrame_ = frame;
+    if (frame == sceneSeenAtFrame_) return true;
+  } else if (world_.time().unscaledTimeAsDouble() - holdSince_ <= kHoldUnknownViewSeconds) {
+    return true;
+  } else {
+    Log::Warningf("Multiplayer: \"{}\" did not come within {} s; what the service said is let in here", holdUntilScene_,
+                  kHoldUnknownViewSeconds);
+  }
+  holdUntilScene_.clear();
+  return false;
+}
+
+void NetworkSession::MakeHeldObjects() {
+  std::vector<room::Instantiated> held;
+  held.swap(heldObjects_);
+  for (const room::Instantiated& m : held) Apply(m);
 }
 
 void NetworkSession::RunHeldCalls() {

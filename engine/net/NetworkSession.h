@@ -63,6 +63,13 @@ class NetworkSession final : public WorldService {
   void LeaveRoom(bool becomeInactive = true);
   void Disconnect();
   void Flush();
+  // A headset that has decided to go to `scene` says so at once: the other headset may get there
+  // first, and what it then sends is meant for that scene, not for the one being left, whose
+  // scene views share their ids with the next one's. Until `scene` is active, network-created
+  // objects wait for it, and so does a call that the view of its id here does not list; calls
+  // this scene's views take still run here. Ten seconds without the scene end the wait, with a
+  // warning.
+  void HoldIncomingUntil(std::string scene);
 
   ClientState state() const { return state_; }
   bool isConnected() const { return state_ != ClientState::Offline; }
@@ -132,6 +139,8 @@ class NetworkSession final : public WorldService {
   void LeftRoomHere();
   bool RunCall(const room::RpcFrom& call);
   void RunHeldCalls();
+  bool HoldingForScene();
+  void MakeHeldObjects();
   void TickStreams();
   template <class F>
   void ChangeRoom(uint8_t change, F&& edit);
@@ -154,6 +163,10 @@ class NetworkSession final : public WorldService {
   std::string lastRefusal_;
   std::deque<TransportEvent> inbox_;
   std::vector<HeldCall> held_;
+  std::string holdUntilScene_;
+  double holdSince_ = 0;
+  int64_t sceneSeenAtFrame_ = -1;
+  std::vector<room::Instantiated> heldObjects_;
   int64_t lastStreamTick_ = 0;
   int64_t lastFlush_ = 0;
   std::vector<Handle<GameObject>> networkObjects_;

@@ -38,6 +38,12 @@ void NetworkView::RPC(const std::string& method, RpcTarget target, std::vector<V
   world().Service<NetworkSession>().SendRpc(*this, method, target, std::move(args));
 }
 
+bool NetworkView::Lists(const std::string& method) const {
+  for (Component* c : gameObject().GetComponents<Component>())
+    if (c->methods().Find(method)) return true;
+  return false;
+}
+
 void NetworkView::Receive(const std::string& method, const std::vector<Value>& args, int senderActor) {
   std::vector<Handle<Component>> receivers;
   for (Component* c : gameObject().GetComponents<Component>())

@@ -38,6 +38,8 @@ class NetworkView final : public Component {
 
   // Called by the session.
   void Receive(const std::string& method, const std::vector<Value>& args, int senderActor);
+  // Whether a component of this view's object lists `method` for remote calls.
+  bool Lists(const std::string& method) const;
   // The actor whose call is being delivered right now (0 outside a delivery), for receivers that
   // accept a call only from the player it belongs to.
   int rpcSender() const { return rpcSender_; }

@@ -1,19 +1,15 @@
 #include "game/autoplay/AutoArcher.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
-#include "engine/input/Input.h"
 #include "engine/platform/HeadsetRig.h"
-#include "engine/ui/Selectable.h"
 #include "engine/platform/TrackedRig.h"
+#include "engine/ui/Selectable.h"
 #include "game/match/GameManager.h"
 #include "game/match/Player_Ctrl.h"
 #include "game/match/TargetCtrl.h"
 
 namespace game {
 
-using engine::Quaternion;
 using engine::Vector3;
 
 namespace {
@@ -22,8 +18,8 @@ constexpr float kRetryWait = 0.5f;     // after a reach that found no arrow
 }  // namespace
 
 void AutoArcher::Start() {
-  random_.seed(settings.seed);
-  PlaceController(RestPoint());
+  aim_.emplace(settings);
+  hands().PlaceController(RestPoint());
   ChooseAimPoint();
 }
 
@@ -39,7 +35,7 @@ void AutoArcher::Drive() {
   if (!gm || !player || finished_) return;
   if (gm->isEnd) {
     finished_ = true;
-    SetTrigger(false);
+    hands().SetTrigger(false);
     return;
   }
   switch (phase_) {
@@ -54,33 +50,33 @@ void AutoArcher::Drive() {
     case Phase::Waiting:
       // Ready when the turn lights say it is our turn and the rig is back at the line.
       if (phaseTime_ >= kRetryWait && TurnIndicatorShown() && !player->isToArrowMove && !player->isFire) {
-        PlaceController(QuiverPoint());
+        hands().PlaceController(QuiverPoint());
         phase_ = Phase::Reaching;
         phaseTime_ = 0;
       }
       break;
     case Phase::Reaching:
       if (phaseTime_ < 0.1f) break;  // the hand has arrived at the quiver
-      SetTrigger(true);
+      hands().SetTrigger(true);
       if (player->isHold) {
-        PlaceController(RestPoint());
+        hands().PlaceController(RestPoint());
         ChooseAimPoint();
         phase_ = Phase::Drawing;
         phaseTime_ = 0;
       } else if (phaseTime_ > 0.3f) {
-        SetTrigger(false);  // nothing in hand yet: let go and try again shortly
-        PlaceController(RestPoint());
+        hands().SetTrigger(false);  // nothing in hand yet: let go and try again shortly
+        hands().PlaceController(RestPoint());
         phase_ = Phase::Waiting;
         phaseTime_ = 0;
       }
       break;
     case Phase::Drawing:
       if (player->isOnceTwinkle && gm->currentTime > 1.0f) {
-        SetTrigger(false);
+        hands().SetTrigger(false);
         phase_ = Phase::Released;
         phaseTime_ = 0;
       } else if (!player->isHold) {
-        SetTrigger(false);  // the end closed under us (time-out)
+        hands().SetTrigger(false);  // the end closed under us (time-out)
         phase_ = Phase::Waiting;
         phaseTime_ = 0;
       }
@@ -97,10 +93,7 @@ void AutoArcher::Drive() {
 void AutoArcher::ChooseAimPoint() {
   auto& gm = GameManager::instance();
   if (!gm || !gm->targetCtrl[0]) return;
-  Vector3 centre = gm->targetCtrl[0]->transform().position();
-  // Aiming error on the face, wider for a less steady archer.
-  std::normal_distribution<float> error(0.0f, 0.03f + 0.35f * (1.0f - std::clamp(settings.skill, 0.0f, 1.0f)));
-  aimPoint_ = centre + Vector3(error(random_), error(random_), 0);
+  aimPoint_ = aim_->ChooseAimPoint(gm->targetCtrl[0]->transform().position());
 }
 
 void AutoArcher::Aim() {
@@ -108,28 +101,14 @@ void AutoArcher::Aim() {
   auto& gm = GameManager::instance();
   if (!player || !player->trans_Scope || !gm) return;
   // A person leans into the wind: the sight is pushed with it, so aim against it as far as skill
-  // allows (the tilt is 0.002 a unit of force along the rig's up and right).
-  Vector3 eye = player->trans_Scope->position();
-  float distance = (aimPoint_ - eye).magnitude();
-  float lean = std::clamp(settings.skill, 0.0f, 1.0f) * 0.002f * gm->windForce * distance;
-  Vector3 wanted = aimPoint_ - player->transform().up() * (gm->windCos * lean) +
-                   player->transform().right() * (gm->windSin * lean);
+  // allows.
+  const Vector3 eye = player->trans_Scope->position();
+  const Vector3 wanted =
+      aim_->LeanIntoWind(aimPoint_, eye, player->transform(), {gm->windForce, gm->windCos, gm->windSin});
   // The sight trails the head, so look a little past where it should go to bring it round.
-  Vector3 want = (wanted - eye).normalized();
-  Vector3 have = player->trans_Scope->forward();
-  Vector3 lookDir = (want + (want - have) * 3.0f).normalized();
-  auto& rig = world().Service<engine::HeadsetRig>();
-  Quaternion toRigLocal = player->transform().rotation().inverse();
-  Quaternion look = toRigLocal * Quaternion::LookRotation(lookDir);
-  rig.SetHeadPose(Vector3::zero(), look);
-  rig.SetControllerPose(rig.controllerPose().position, look);
-}
-
-void AutoArcher::SetTrigger(bool down) { world().Service<engine::Input>().SetButton(0, down); }
-
-void AutoArcher::PlaceController(const Vector3& rigLocal) {
-  auto& rig = world().Service<engine::HeadsetRig>();
-  rig.SetControllerPose(rigLocal, rig.controllerPose().rotation);
+  const Vector3 want = (wanted - eye).normalized();
+  const Vector3 have = player->trans_Scope->forward();
+  hands().Look(player->transform(), (want + (want - have) * 3.0f).normalized());
 }
 
 Vector3 AutoArcher::RestPoint() const {

@@ -3,19 +3,14 @@
 // the start button, reaches to the quiver at the hip and pulls the trigger there, raises the bow,
 // looks at the target through the sight with a human error, holds until the gauge flashes full,
 // and lets go. It only touches the controller, the head and the trigger, never the match itself.
-#include <cstdint>
-#include <random>
-#include <vector>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/autoplay/ArcherAim.h"
+#include "game/autoplay/HeadsetHands.h"
 
 namespace game {
-
-struct AutoArcherSettings {
-  uint64_t seed = 1;
-  float skill = 0.7f;  // 0 wild, 1 steady
-};
 
 class AutoArcher : public engine::Component {
  public:
@@ -31,8 +26,7 @@ class AutoArcher : public engine::Component {
   void Drive();
   void Aim();
   void ChooseAimPoint();
-  void SetTrigger(bool down);
-  void PlaceController(const engine::Vector3& rigLocal);
+  HeadsetHands hands() { return HeadsetHands(world()); }
   // Where the scene's rig rests the controller and where its quiver is, in the rig's space.
   engine::Vector3 RestPoint() const;
   engine::Vector3 QuiverPoint() const;
@@ -42,7 +36,7 @@ class AutoArcher : public engine::Component {
   float phaseTime_ = 0;
   bool finished_ = false;
   engine::Vector3 aimPoint_;
-  std::mt19937_64 random_;
+  std::optional<ArcherAim> aim_;
 };
 
 }  // namespace game

@@ -52,6 +52,7 @@ const engine::FieldTable& LobbyMainUIManager::Fields() {
 namespace {
 
 using Depth = GameDataCtrl::UI_State;
+constexpr const char* kOnlineRange = "PlayGameMul";
 
 // The panel's own animation needs this long before its contents can be filled or it can go.
 constexpr float kSettingPanelDelay = 0.4f;
@@ -394,7 +395,10 @@ void LobbyMainUIManager::Check_Nickname(std::string Name, bool isMasterPlayer) {
   DbData::GetInstance().Call_DownloadData(Name, isMasterPlayer);
 }
 
+// The other headset may reach the range before this one and start the match there; what it says
+// from now on is for the range.
 void LobbyMainUIManager::onNet_LoadScene() {
+  Session(world()).HoldIncomingUntil(kOnlineRange);
   StopAllCoroutines();
   StartCoroutine("DelayStart", DelayStart());
 }
@@ -407,7 +411,7 @@ engine::Routine LobbyMainUIManager::DelayStart() {
   // Nobody else may find the room once the match is on.
   if (session.isMasterClient()) session.SetRoomVisible(false);
   world().Service<engine::Analytics>().LogEvent("Archery", "GameStart", "Multi", 1);
-  world().scenes().LoadScene("PlayGameMul");
+  world().scenes().LoadScene(kOnlineRange);
 }
 
 engine::Routine LobbyMainUIManager::CorConnecting() {

@@ -15,6 +15,8 @@ namespace game {
 
 namespace {
 
+constexpr const char* kOnlineRange = "PlayGameMul";
+
 engine::NetworkSession& Session(engine::World& world) { return world.Service<engine::NetworkSession>(); }
 
 constexpr float kMatchingDelay = 1.5f;
@@ -142,7 +144,9 @@ engine::Routine OrvekMiravoGameService::CorConnecting() {
   }
 }
 
+// What the other headset says from now on is for the range, which it may reach first.
 void OrvekMiravoGameService::OnLoadScene() {
+  Session(world()).HoldIncomingUntil(kOnlineRange);
   StopAllCoroutines();
   StartCoroutine("CorLoadScene", CorLoadScene());
 }
@@ -150,7 +154,7 @@ void OrvekMiravoGameService::OnLoadScene() {
 engine::Routine OrvekMiravoGameService::CorLoadScene() {
   if (text_Connect) text_Connect->setText(MatchingTexts::Matching(LocalizingManager::GetInstance().gameLanguage));
   co_await engine::Wait(kMatchingDelay);
-  world().scenes().LoadScene("PlayGameMul");
+  world().scenes().LoadScene(kOnlineRange);
 }
 
 void OrvekMiravoGameService::SerialWLR(std::string Rank, std::string WinScore, std::string LoseScore, std::string Rate,

@@ -34,7 +34,11 @@ TEST(CommandLine, BadValuesAreRefusedWithOnePlainMessage) {
                  Case{"--language Klingon", "--language \"Klingon\" is neither a language name nor a locale"},
                  Case{"--scene Loading", "\"Loading\" only runs on the way from one scene to another"},
                  Case{"--scene Nowhere", "no scene named \"Nowhere\""},
-                 Case{"--aim-sensitivity 0", "--aim-sensitivity: Value 0 not in range"}}) {
+                 Case{"--aim-sensitivity 0", "--aim-sensitivity: Value 0 not in range"},
+                 Case{"--online", "--online plays by itself: add --autoplay"},
+                 Case{"--autoplay --online --online-local", "go one at a time"},
+                 Case{"--autoplay --online --speed 0", "--speed: Value 0 not in range"},
+                 Case{"--autoplay --online-local --scene Nowhere", "no scene named \"Nowhere\""}}) {
     SCOPED_TRACE(c.arguments);
     testsupport::ProcessResult run = Archery(c.arguments);
     EXPECT_NE(run.exitCode, 0);

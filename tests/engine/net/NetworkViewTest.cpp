@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/net/LoopbackService.h"
@@ -149,6 +150,81 @@ TEST_F(Views, CallsThatArriveWhileASceneLoadsWaitUntilItIsActive) {
   StepAll(worlds);
   EXPECT_EQ(b.world.Find("GameManager_Mul")->GetComponent<Recorder>()->Take(), (Events{"Hit 1"}));
   EXPECT_TRUE(b.session.inRoom()) << "the room outlives the scene change";
+}
+
+// A match controller, whose start sets its state afresh as the range's does.
+class FreshStart final : public Component {
+  ENGINE_METHODS()
+ public:
+  Events events;
+  void Start() override { events.clear(); }
+  void Hit(int32_t n) { events.push_back("Hit " + std::to_string(n)); }
+};
+
+const MethodTable& FreshStart::Methods() {
+  static const MethodTable table = MethodTable().Add("Hit", &FreshStart::Hit);
+  return table;
+}
+
+// B has decided to move to the range, where A already is. A's rig and its call for view 7, which
+// the lobby's view 7 does not list, are for the range and wait for it; a call the lobby's view
+// takes still runs there.
+TEST_F(Views, WhatComesWhileAHeadsetIsOnItsWayToASceneIsForThatScene) {
+  LogCapture log;
+  Recorder* lobbyView = nullptr;
+  b.world.scenes().Register("Lobby", [&](World& w, Scene&) {
+    GameObject& lobby = w.CreateObject("LobbyMainUIManager");
+    lobby.AddComponent<NetworkView>().viewID = 7;
+    GameObject& names = w.CreateObject("Names");
+    names.AddComponent<NetworkView>().viewID = 8;
+    lobbyView = &names.AddComponent<Recorder>();
+  });
+  b.world.scenes().Register("PlayGameMul", [](World& w, Scene&) {
+    GameObject& gm = w.CreateObject("GameManager_Mul");
+    gm.AddComponent<NetworkView>().viewID = 7;
+    gm.AddComponent<FreshStart>();
+  });
+  for (Headset* h : {&a, &b})
+    h->world.resources().AddTemplate("Prefab/Player_Mul1", [](GameObject& root) { root.AddComponent<NetworkView>(); });
+  b.Run([&] { b.world.scenes().LoadScene("Lobby"); });
+  StepAll(worlds);
+  b.Run([&] { b.session.HoldIncomingUntil("PlayGameMul"); });
+  a.Run([&] {
+    GameObject& gm = a.world.CreateObject("GameManager_Mul");
+    gm.AddComponent<NetworkView>().viewID = 7;
+    gm.AddComponent<Recorder>();
+    GameObject& names = a.world.CreateObject("Names");
+    names.AddComponent<NetworkView>().viewID = 8;
+    names.AddComponent<Recorder>();
+    a.session.Instantiate("Prefab/Player_Mul1", {-1.6f, 1.6f, 0}, Quaternion::identity());
+    gm.GetComponent<NetworkView>()->RPC("Hit", RpcTarget::All, {int32_t{1}});
+    names.GetComponent<NetworkView>()->RPC("Hit", RpcTarget::Others, {int32_t{2}});
+  });
+  Settle(worlds, 25);  // half a second
+  EXPECT_EQ(lobbyView->Take(), (Events{"Hit 2"}));
+  EXPECT_EQ(b.world.Find("Player_Mul1(Clone)"), nullptr);
+  b.Run([&] { b.world.scenes().LoadScene("PlayGameMul"); });
+  Settle(worlds);
+  EXPECT_EQ(b.world.Find("GameManager_Mul")->GetComponent<FreshStart>()->events, (Events{"Hit 1"}))
+      << "the call comes after the range's start";
+  GameObject* rig = b.world.Find("Player_Mul1(Clone)");
+  ASSERT_NE(rig, nullptr);
+  EXPECT_EQ(&rig->scene(), &b.world.scenes().GetActiveScene()) << "made in the range, so it stays there";
+  EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
+}
+
+// A scene that never comes holds nothing back for longer than ten seconds.
+TEST_F(Views, AHoldForASceneThatNeverComesEndsAfterTenSeconds) {
+  LogCapture log;
+  for (Headset* h : {&a, &b})
+    h->world.resources().AddTemplate("Prefab/Player_Mul1", [](GameObject& root) { root.AddComponent<NetworkView>(); });
+  b.Run([&] { b.session.HoldIncomingUntil("PlayGameMul"); });
+  a.Run([&] { a.session.Instantiate("Prefab/Player_Mul1", {-1.6f, 1.6f, 0}, Quaternion::identity()); });
+  for (int i = 0; i < 495; ++i) StepAll(worlds);  // 9.9 seconds
+  EXPECT_EQ(b.world.Find("Player_Mul1(Clone)"), nullptr);
+  for (int i = 0; i < 10; ++i) StepAll(worlds);
+  EXPECT_NE(b.world.Find("Player_Mul1(Clone)"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"PlayGameMul\" did not come within 10 s"));
 }
 
 TEST_F(Views, ACallForAViewNotThereYetWaitsTenSecondsForIt) {
