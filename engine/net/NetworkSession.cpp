@@ -282,7 +282,17 @@ void NetworkSession::TickStreams() {
   for (NetworkView* view : world_.FindObjectsOfType<NetworkView>()) {
     if (view->synchronization == ViewSynchronization::Off || !view->observed || !view->isMine()) continue;
     std::vector<Value> values = view->WriteStream();
-    if (view->synchronization == ViewSynchronization::UnreliableOnChange && values == view->lastSent) continue;
+    if (view->synchronization == ViewSynchronization::UnreliableOnChange) {
+      // Stream frames may be lost, so the last change goes out again on a few more ticks:
+      // sent once, one lost frame would leave the other side on the old values until the next
+      // change, which may be a whole turn away.
+      if (values == view->lastSent) {
+        if (view->repeatsLeft == 0) continue;
+        --view->repeatsLeft;
+      } else {
+        view->repeatsLeft = NetworkView::kChangeRepeats;
+      }
+    }
     view->lastSent = values;
     Send(room::Stream{view->viewID, std::move(values)});
   }

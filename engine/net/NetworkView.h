@@ -47,6 +47,9 @@ class NetworkView final : public Component {
   std::vector<Value> WriteStream();
   void ReadStream(std::vector<Value> values);
   std::vector<Value> lastSent;  // what the last tick sent, for on-change synchronisation
+  // Ticks that repeat an on-change view's last change, against a lost stream frame.
+  static constexpr int kChangeRepeats = 4;
+  int repeatsLeft = 0;
 
  private:
   int rpcSender_ = 0;

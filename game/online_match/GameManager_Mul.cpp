@@ -412,6 +412,10 @@ void GameManager_Mul::TimeReset(int num) {
     engine::Log::Errorf("\"TimeReset\" to {} s: the shot clock runs from {} s to 0; refused", num, kTurnTime);
     return;
   }
+  // Only a running turn's clock is stopped. An arrow calls again at every later bounce, and over
+  // a slow link the call can come after the next turn's clock was set: it would end that turn
+  // the moment it opens and score its shooter 0.
+  if (!isSetStart) return;
   time = static_cast<float>(num);
 }
 

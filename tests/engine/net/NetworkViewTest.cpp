@@ -88,7 +88,8 @@ TEST_F(Views, TheOwnerStreamsTwentyTimesASecondAndOnChangeOnlyWhenTheValuesMove)
   writer->changing = false;
   read = reader->read;
   for (int frame = 0; frame < 100; ++frame) StepAll(worlds, 0.01f);
-  EXPECT_EQ(reader->read - read, 1) << "one last tick with the value that stopped, then silence";
+  EXPECT_EQ(reader->read - read, 5)
+      << "the tick with the value that stopped, four more of it against a lost frame, then silence";
 }
 
 TEST_F(Views, ANetworkCreatedObjectExistsOnEveryHeadsetWithItsOwnersViews) {

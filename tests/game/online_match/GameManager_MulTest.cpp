@@ -125,6 +125,21 @@ TEST_F(OnlineMatch, TheClockRunningOutScoresNothingAndPassesTheTurn) {
   EXPECT_EQ(other.gm().whatPlayer, P2);
 }
 
+// An arrow that bounces on after it scored calls "TimeReset" again; heard late, after the next
+// turn's clock was set, the call must not end that turn as it opens.
+TEST_F(OnlineMatch, ALateTimeResetOfTheLastArrowLeavesTheNextTurnsClockRunning) {
+  Play(Shot::Ring(8));
+  StepSeconds(1.5f);  // the next shooter is chosen and its clock set 1 s after the score
+  other.Run([&] { other.gm().TimeReset_Func(0); });
+  StepUntil([&] { return TurnOpen(); });
+  StepSeconds(1.0f);
+  for (OnlineHeadset* h : both) {
+    EXPECT_TRUE(h->gm().isSetStart) << h->world.name();
+    EXPECT_GT(h->gm().time, 18.0f) << h->world.name();
+    EXPECT_EQ(h->gm().shotCount, 1) << h->world.name();
+  }
+}
+
 TEST_F(OnlineMatch, ATenReportsTheTenRingAchievementOnlyOnTheShootersHeadset) {
   EXPECT_EQ(Play(Shot::Ring(10)), P1);
   StepSeconds(1.5f);
