@@ -1,24 +1,25 @@
 // The game. Starts at the first scene of the build (or the one named) and runs until it quits.
 #include <CLI/CLI.hpp>
 
-#include <unistd.h>
-
+#include <array>
 #include <atomic>
 #include <csignal>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
+#include <vector>
 
 #include "apps/archery/DesktopSession.h"
 #include "apps/archery/GameLoop.h"
 #include "apps/archery/OnlineJoin.h"
+#include "apps/archery/ThrowawayDataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneFiles.h"
 #include "engine/core/World.h"
 #include "engine/platform/PersistentData.h"
 #include "engine/platform/PlatformCommandLine.h"
-#include "engine/render/DesktopWindow.h"
 #include "engine/platform/BuildConfig.h"
+#include "engine/render/DesktopWindow.h"
 #include "game/autoplay/AutoPlay.h"
 #include "game/autoplay/OnlineAutoPlay.h"
 #include "game/content/Content.h"
@@ -62,8 +63,8 @@ bool WriteSheet(const std::string& file, const std::string& json) {
   return false;
 }
 
-game::OnlineAutoPlayOptions OnlineOptions(const game::AutoPlayOptions& play, const std::string& scene) {
-  game::OnlineAutoPlayOptions options;
+game::OnlineAutoPlayOptions OnlineOptions(game::OnlineAutoPlayOptions options, const game::AutoPlayOptions& play,
+                                          const std::string& scene) {
   if (!scene.empty()) options.lobby = scene;
   options.seed = play.seed;
   options.skill = play.skill;
@@ -85,19 +86,14 @@ int OnlineAutoPlay(engine::World& world, const game::OnlineAutoPlayOptions& opti
 // The platform settings were checked on the program's own world already.
 int OnlineLocal(const engine::PlatformCommandLine& platform, const std::string& contentRoot,
                 const game::OnlineAutoPlayOptions& options, const std::string& sheetFile) {
-  namespace fs = std::filesystem;
-  const fs::path scratch = fs::temp_directory_path() / ("archery-online-local-" + std::to_string(::getpid()));
+  std::array<std::optional<app::ThrowawayDataFolder>, 2> scratch;
   game::OnlineLocalResult result = game::RunOnlineLocal(options, [&](engine::World& w, int headset) {
     platform.Apply(w);
-    const fs::path data = scratch / std::to_string(headset);
-    fs::create_directories(data);
-    w.Service<engine::PersistentData>().SetOverride(data);
+    scratch[static_cast<size_t>(headset - 1)].emplace(w);
     auto& settings = w.Service<engine::BuildConfig>().settings;
     settings.onlineGamesDesktopPlayer += " " + std::to_string(headset);
     game::content::Install(w, contentRoot);
   });
-  std::error_code ignored;
-  fs::remove_all(scratch, ignored);
   std::cout << result.sheets[0].ToText() << "\n" << result.sheets[1].ToText();
   if (!WriteSheet(sheetFile, "[\n" + result.sheets[0].ToJson() + ",\n" + result.sheets[1].ToJson() + "\n]")) return 1;
   if (result.failure.empty()) {
@@ -218,6 +214,27 @@ int main(int argc, char** argv) {
                  "With --online: run the game this many times faster than real time (default 1; a whole match takes "
                  "about five minutes at 1). Both games of a match must use the same speed, or their clocks drift apart")
       ->check(CLI::Range(0.1f, 20.0f));
+  game::OnlineAutoPlayOptions onlineOptions;
+  double cutAt = -1;
+  std::vector<CLI::Option*> linkFlags{
+      cli.add_option("--net-delay", onlineOptions.link.delaySeconds,
+                     "With --online-local: one-way delay of both headsets' links in seconds, e.g. 0.15")
+          ->check(CLI::Range(0.0, 10.0)),
+      cli.add_option("--net-jitter", onlineOptions.link.jitterSeconds,
+                     "With --online-local: each frame's delay varies this many seconds either side of --net-delay "
+                     "(calls and room events still arrive in order)")
+          ->check(CLI::Range(0.0, 10.0)),
+      cli.add_option("--net-loss", onlineOptions.link.lossRate,
+                     "With --online-local: share of the unreliable view-stream ticks lost, 0 to 1, e.g. 0.1 (calls and "
+                     "room events are never lost)")
+          ->check(CLI::Range(0.0, 1.0)),
+      cli.add_option("--net-cut-at", cutAt,
+                     "With --online-local: cut one headset's link after this many seconds of its play, as a timed-out "
+                     "connection; the match then ends for the other headset as when an opponent leaves")
+          ->check(CLI::NonNegativeNumber),
+      cli.add_option("--net-cut-headset", onlineOptions.cutHeadset,
+                     "With --net-cut-at: whose link is cut, 1 (the room master) or 2 (default)")
+          ->check(CLI::Range(1, 2))};
   bool checkScenes = false;
   std::string contentRoot;
   bool onlineJoin = false;
@@ -237,6 +254,12 @@ int main(int argc, char** argv) {
     std::cerr << "archery: " << (online ? onlineFlag : localFlag)->get_name() << " plays by itself: add --autoplay\n";
     return 2;
   }
+  for (CLI::Option* flag : linkFlags)
+    if (flag->count() > 0 && !onlineLocal) {
+      std::cerr << "archery: " << flag->get_name() << " shapes the in-process link: add --autoplay --online-local\n";
+      return 2;
+    }
+  if (cutAt >= 0) onlineOptions.link.cutAtSeconds = cutAt;
   if ((online && onlineLocal) || ((online || onlineLocal) && onlineJoin)) {
     std::cerr << "archery: --online, --online-local and --online-join go one at a time\n";
     return 2;
@@ -250,6 +273,8 @@ int main(int argc, char** argv) {
   engine::World world("archery");
   // Every fault has been logged once as it was found.
   if (!platform.Apply(world)) return 2;
+  std::optional<app::ThrowawayDataFolder> scratch;
+  if (autoplay && platform.dataDir.empty()) scratch.emplace(world);
   game::content::Install(world, contentRoot);
   if (checkScenes) return CheckScenes(world);
   // Pictures (the account's avatar) come over HTTP.
@@ -263,8 +288,8 @@ int main(int argc, char** argv) {
       std::cerr << "archery: no scene named \"" << scene << "\" in the build\n";
       return 2;
     }
-    if (onlineLocal) return OnlineLocal(platform, contentRoot, OnlineOptions(play, scene), sheetFile);
-    return OnlineAutoPlay(world, OnlineOptions(play, scene), speed, sheetFile);
+    if (onlineLocal) return OnlineLocal(platform, contentRoot, OnlineOptions(onlineOptions, play, scene), sheetFile);
+    return OnlineAutoPlay(world, OnlineOptions(onlineOptions, play, scene), speed, sheetFile);
   }
   if (autoplay) {
     game::ScoreSheet sheet = game::RunAutoPlay(world, play);

@@ -28,18 +28,27 @@ OnlineScoreSheet RunOnlineAutoPlay(engine::World& world, const OnlineAutoPlayOpt
   return sheet;
 }
 
-void JoinLoopback(engine::World& world, const std::shared_ptr<engine::LoopbackService>& service) {
-  world.Service<engine::NetworkSession>().UseLoopback(service);
+void JoinLoopback(engine::World& world, const std::shared_ptr<engine::LoopbackService>& service,
+                  const engine::NetworkConditions& link) {
+  world.Service<engine::NetworkSession>().UseLoopback(service, link);
 }
 
 namespace {
 
-// Distinct, well-spread seeds for the two archers of one seed.
-uint64_t ArcherSeed(uint64_t seed, int headset) {
+// Distinct, well-spread seeds drawn from one: the two archers' and the two links'.
+uint64_t SpreadSeed(uint64_t seed, int headset) {
   uint64_t z = seed + 0x9E3779B97F4A7C15ull * static_cast<uint64_t>(headset);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
+}
+
+// Headset `headset`'s own link: the same conditions for both, each drawing from a seed of its own.
+engine::NetworkConditions LinkOf(const OnlineAutoPlayOptions& options, int headset) {
+  engine::NetworkConditions link = options.link;
+  link.seed = SpreadSeed(options.seed, headset + 2);
+  if (headset != options.cutHeadset) link.cutAtSeconds.reset();
+  return link;
 }
 
 }  // namespace
@@ -56,8 +65,8 @@ OnlineLocalResult RunOnlineLocal(const OnlineAutoPlayOptions& options, const Hea
   std::array<std::optional<OnlineHeadsetPlay>, 2> plays;
   for (size_t h = 0; h < 2; ++h) {
     engine::World::Scope scope(*worlds[h]);
-    JoinLoopback(*worlds[h], service);
-    plays[h].emplace(*worlds[h], options, ArcherSeed(options.seed, static_cast<int>(h + 1)));
+    JoinLoopback(*worlds[h], service, LinkOf(options, static_cast<int>(h + 1)));
+    plays[h].emplace(*worlds[h], options, SpreadSeed(options.seed, static_cast<int>(h + 1)));
   }
   plays[1]->HoldEntry();
   while (!plays[0]->done() || !plays[1]->done()) {

@@ -34,7 +34,9 @@ using HeadsetSetUp = std::function<void(engine::World& world, int headset)>;
 // The same seed plays the same match: the two archers' seeds and every random draw come from it.
 OnlineLocalResult RunOnlineLocal(const OnlineAutoPlayOptions& options, const HeadsetSetUp& setUp);
 
-// Gives the world its own client of the in-process room service; every local headset gets it here.
-void JoinLoopback(engine::World& world, const std::shared_ptr<engine::LoopbackService>& service);
+// Gives the world its own client of the in-process room service, over a link with these
+// conditions; every local headset gets it here.
+void JoinLoopback(engine::World& world, const std::shared_ptr<engine::LoopbackService>& service,
+                  const engine::NetworkConditions& link = {});
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/net/NetworkConditions.h"
 #include "game/autoplay/OnlineEntry.h"
 #include "game/autoplay/OnlineScoreKeeper.h"
 #include "game/autoplay/OnlineScoreSheet.h"
@@ -24,6 +25,10 @@ struct OnlineAutoPlayOptions {
   float joinTimeout = 60;     // s of play in the lobby before no second player is given up on
   float matchTimeout = 1200;  // s of play in the range; a match takes about five minutes
   float reportTimeout = 40;   // s of play after the end for the match's records to be sent
+  // Both headsets' links to the in-process room service (both headsets in one process only);
+  // a cut there cuts only `cutHeadset`'s link.
+  engine::NetworkConditions link;
+  int cutHeadset = 2;
 };
 
 class OnlineHeadsetPlay {

@@ -2,11 +2,13 @@
 // a --help that tells the names the options take.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -37,6 +39,8 @@ TEST(CommandLine, BadValuesAreRefusedWithOnePlainMessage) {
                  Case{"--aim-sensitivity 0", "--aim-sensitivity: Value 0 not in range"},
                  Case{"--online", "--online plays by itself: add --autoplay"},
                  Case{"--autoplay --online --online-local", "go one at a time"},
+                 Case{"--autoplay --online --net-loss 0.1", "--net-loss shapes the in-process link: add --autoplay --online-local"},
+                 Case{"--autoplay --online-local --net-loss 2", "--net-loss: Value 2 not in range"},
                  Case{"--autoplay --online --speed 0", "--speed: Value 0 not in range"},
                  Case{"--autoplay --online-local --scene Nowhere", "no scene named \"Nowhere\""}}) {
     SCOPED_TRACE(c.arguments);
@@ -57,3 +61,23 @@ TEST(CommandLine, HelpNamesTheScenesTheLanguagesTheDataFolderAndTheStageNumberin
 }
 
 }  // namespace
+
+// A match played by itself is not the player's: its won stage unlocks nothing in the player's own
+// progress, which stays as it was (here: never made), unless --data-dir names a folder for it.
+TEST(CommandLine, AnAutoplayWinLeavesThePlayersOwnDataFolderUntouched) {
+  testsupport::TempFolder home;
+  const std::vector<std::string> env{"XDG_DATA_HOME=" + home.path().string()};
+  testsupport::ProcessResult run = testsupport::RunProcess(
+      {ARCHERY_PROGRAM, "--headless", "--autoplay", "--stage", "0", "--seed", "7"}, std::chrono::seconds(120), env);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  ASSERT_NE(run.out.find("Result: win"), std::string::npos) << run.out;
+  EXPECT_TRUE(std::filesystem::is_empty(home.path())) << "the player's data folder was written";
+
+  testsupport::TempFolder named;
+  run = testsupport::RunProcess({ARCHERY_PROGRAM, "--headless", "--autoplay", "--stage", "0", "--seed", "7",
+                                 "--data-dir", named.path().string()},
+                                std::chrono::seconds(120), env);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  EXPECT_FALSE(std::filesystem::is_empty(named.path())) << "a named folder keeps the match's saves";
+  EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+}

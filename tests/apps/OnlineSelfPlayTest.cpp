@@ -9,9 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/apps/room_server/RoomServerProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/game/persistence/RecordServerProcess.h"
-#include "tests/servers/record/ChildProcess.h"
 #include "tests/servers/record/CurlForm.h"
 #include "tests/support/TempFolder.h"
 
@@ -19,7 +18,7 @@ namespace {
 
 struct Headset {
   testsupport::TempFolder data;
-  record::test::ProcessResult run;
+  testsupport::ProcessResult run;
   nlohmann::json sheet;
 };
 
@@ -34,14 +33,14 @@ std::string RecordOf(const game::testing::RecordServerProcess& server, const std
 }
 
 TEST(OnlineSelfPlay, TwoGamesPlayAWholeMatchThroughTheRoomServerAgreeOnItAndRecordItsResult) {
-  room::test::RoomServerProcess rooms({});
+  testsupport::ServerProcess rooms(ROOM_SERVER_BIN, {"--listen", "127.0.0.1:0"});
   game::testing::RecordServerProcess records;
   Headset alice, bob;
   // Eight times real time: the match's waits are game seconds, so a five-minute match takes well
   // under a minute, and both games keep the same beat.
   auto play = [&](Headset& h, const std::string& player, uint64_t seed) {
     return std::async(std::launch::async, [&, player, seed] {
-      h.run = record::test::RunProcess(
+      h.run = testsupport::RunProcess(
           {ARCHERY_PROGRAM, "--headless", "--mute", "--autoplay", "--online", "--speed", "8", "--seed",
            std::to_string(seed), "--data-dir", h.data.path().string(), "--sheet", (h.data.path() / "sheet.json").string(),
            "--set", "multiplayer.address=" + rooms.address(), "--set", "onlineGames.desktopPlayer=" + player, "--set",
@@ -85,11 +84,11 @@ TEST(OnlineSelfPlay, TwoGamesPlayAWholeMatchThroughTheRoomServerAgreeOnItAndReco
 // Nobody comes: after 60 s of play (three seconds at twenty times real time) the game gives up,
 // says why and prints the sheet of a match that never began.
 TEST(OnlineSelfPlay, AloneTheGameGivesUpAfterAMinuteOfPlayWithTheReason) {
-  room::test::RoomServerProcess rooms({});
+  testsupport::ServerProcess rooms(ROOM_SERVER_BIN, {"--listen", "127.0.0.1:0"});
   testsupport::TempFolder data;
   const std::string log = (data.path() / "err.txt").string();
   const auto started = std::chrono::steady_clock::now();
-  const record::test::ProcessResult run = record::test::RunProcess(
+  const testsupport::ProcessResult run = testsupport::RunProcess(
       {"/bin/sh", "-c",
        std::string("exec \"$0\" \"$@\" 2>") + log, ARCHERY_PROGRAM, "--headless", "--mute", "--autoplay", "--online",
        "--speed", "20", "--data-dir", data.path().string(), "--set", "multiplayer.address=" + rooms.address(), "--set",

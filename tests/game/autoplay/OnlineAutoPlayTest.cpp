@@ -32,9 +32,10 @@ struct LocalMatch {
     settings.recordServerUrl = "http://127.0.0.1:1";
     content::Install(world);
   }
-  OnlineLocalResult Play(uint64_t seed) {
+  OnlineLocalResult Play(uint64_t seed, const engine::NetworkConditions& link = {}) {
     OnlineAutoPlayOptions options;
     options.seed = seed;
+    options.link = link;
     return RunOnlineLocal(options, [&](engine::World& world, int headset) { SetUp(world, headset); });
   }
 };
@@ -97,6 +98,23 @@ TEST_P(OnlineLocal, BothHeadsetsPlayAWholeMatchByTheRulesAndAgreeAndTheSeedRepla
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, OnlineLocal, ::testing::Values(3u, 19u));
+
+class OnlineLocalOverASlowLink : public ::testing::TestWithParam<uint64_t> {};
+
+// 150 ms each way with 50 ms of jitter and a tenth of the view streams lost: the archers still hit
+// with every arrow, as they do over a direct link. A shot that counts 0 here was lost to the link:
+// a late call of the last arrow ending the next turn, or a clock left on its old value.
+TEST_P(OnlineLocalOverASlowLink, NoArrowIsLostAndBothHeadsetsAgree) {
+  const OnlineLocalResult result =
+      LocalMatch().Play(GetParam(), {.delaySeconds = 0.15, .jitterSeconds = 0.05, .lossRate = 0.1});
+  ASSERT_EQ(result.failure, "") << result.sheets[0].ToText() << result.sheets[1].ToText();
+  for (const OnlineScoreSheet& sheet : result.sheets) ExpectPlayedByTheRules(sheet);
+  for (const OnlineScoreSheet::Set& set : result.sheets[0].sets)
+    for (const std::vector<int>* arrows : {&set.player1, &set.player2})
+      for (int ring : *arrows) EXPECT_GT(ring, 0) << result.sheets[0].ToText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, OnlineLocalOverASlowLink, ::testing::Values(1u, 2u));
 
 // Both headsets, each from its own lobby, stepped by the test; the joiner enters once it is let.
 struct Stepped {
