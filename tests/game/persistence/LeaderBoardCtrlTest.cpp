@@ -87,12 +87,7 @@ struct Board : testing::Headset {
 
 std::vector<std::string> Dashes(int count = LeaderBoardCtrl::kRows) { return std::vector<std::string>(count, "-"); }
 
-// The server logs a request once it has answered it, which may come a moment after the reply.
-bool ServerSaw(const testing::RecordServerProcess& server, int requests) {
-  for (int i = 0; i < 200 && server.RequestsLogged(kUpdateScore) < requests; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return server.RequestsLogged(kUpdateScore) == requests;
-}
+bool ServerSaw(const testing::RecordServerProcess& server, int requests) { return server.Logged(kUpdateScore, requests); }
 
 TEST(LeaderBoardCtrl, StartsHiddenWithDashesEverywhere) {
   Board b;

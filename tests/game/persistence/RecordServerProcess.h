@@ -41,6 +41,12 @@ class RecordServerProcess {
 
   // How many requests for `path` the server has logged (one stderr line each, once answered).
   int RequestsLogged(const std::string& path) const { return LinesLogged(path); }
+  // The server logs a request once it has answered it, which may come a moment after the reply:
+  // waits up to 5 s for `count` of them, and says whether exactly that many came.
+  bool Logged(const std::string& path, int count) const {
+    for (int i = 0; i < 500 && RequestsLogged(path) < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return RequestsLogged(path) == count;
+  }
   int LinesLogged(const std::string& text) const { return server_->LinesLogged(text); }
 
   static std::filesystem::path Program() {

@@ -90,7 +90,7 @@ TEST(UpdateCtrl, TheTitleGoesOnToTheLobbyOnlyWithTheServersCurrentVersion) {
   EXPECT_TRUE(title.pointer->activeSelf());
   EXPECT_FALSE(title.ctrl->IsLatest());
   EXPECT_TRUE(log.Contains("업데이트가 필요합니다."));
-  EXPECT_EQ(server.RequestsLogged("/Version/CheckVersion.php"), 2);
+  EXPECT_TRUE(server.Logged("/Version/CheckVersion.php", 2));
 }
 
 // Only exactly "1" is current; any other reply, an error page among them, is outdated.
