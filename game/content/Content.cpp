@@ -41,7 +41,6 @@ void Install(engine::World& world, const std::filesystem::path& contentRoot) {
   scenes.Register("PlayGame", files.Scene("PlayGame"));
   scenes.Register("PlayGameMul", files.Scene("PlayGameMul"));
   scenes.Register("777777777", files.Scene("777777777"));
-  scenes.Register("PlayGameMul", files.Scene("PlayGameMul"));
   // The lobby with the self-contained session service in place of the menu-driven flow.
   scenes.Register("LobbyService", files.Scene("LobbyService"));
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/BuildConfig.h"
@@ -11,6 +14,15 @@
 
 namespace game {
 namespace {
+
+TEST(FrontendFlow, TheBuildListsEveryGameSceneOnceWithTheSplashFirst) {
+  engine::World world;
+  engine::World::Scope scope(world);
+  content::Install(world);
+  const std::vector<std::string> expected{"Splash",   "Title",       "Lobby",     "Loading",
+                                          "PlayGame", "PlayGameMul", "777777777", "LobbyService"};
+  EXPECT_EQ(world.scenes().sceneNamesInBuildSettings(), expected);
+}
 
 TEST(FrontendFlow, TheRealScenesRunFromTheSplashThroughTitleToTheLobby) {
   // The lobby reads the saved progress and settings: keep them out of the user's own folder.
