@@ -41,22 +41,11 @@ void BuildBow(engine::GameObject& root, int number) {
   BowModel(root, BowColor(number), BowLength(number));
 }
 
-namespace {
-
-// The model is built into the object that holds the call.
-engine::GameObject* Holder(const engine::GeneratorCall& call) {
-  if (engine::Transform* parent = call.parent()) return &parent->gameObject();
-  call.reader().Fault(call.pointer(), "a bow is built into an object: call it from one's \"children\"");
-  return nullptr;
-}
-
-}  // namespace
-
 void AddBowGenerators(engine::SceneClasses& classes) {
   classes.AddGenerator("BowModel", [](const engine::GeneratorCall& call) {
     const auto wood = call.Param<engine::Color>("wood");
     const auto length = call.Param<float>("length");
-    if (engine::GameObject* holder = Holder(call)) BowModel(*holder, wood, length);
+    if (engine::GameObject* holder = Holder(call, "a bow is")) BowModel(*holder, wood, length);
   });
   classes.AddGenerator("Bow", [](const engine::GeneratorCall& call) {
     const auto number = call.Param<int32_t>("number");
@@ -64,7 +53,7 @@ void AddBowGenerators(engine::SceneClasses& classes) {
       call.reader().Fault(call.pointer() + "/number", "there are bows 1 to " + std::to_string(kBowCount));
       return;
     }
-    if (engine::GameObject* holder = Holder(call)) BowModel(*holder, BowColor(number), BowLength(number));
+    if (engine::GameObject* holder = Holder(call, "a bow is")) BowModel(*holder, BowColor(number), BowLength(number));
   });
 }
 

@@ -1,6 +1,7 @@
 #include "game/content/ContentKit.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneClasses.h"
 #include "engine/core/World.h"
 
 namespace game::content {
@@ -13,6 +14,12 @@ void Look(engine::GameObject& object, engine::MeshShape shape, engine::Color col
   auto& renderer = look.AddComponent<engine::MeshRenderer>();
   renderer.shape = shape;
   renderer.color = color;
+}
+
+engine::GameObject* Holder(const engine::GeneratorCall& call, std::string_view what) {
+  if (engine::Transform* parent = call.parent()) return &parent->gameObject();
+  call.reader().Fault(call.pointer(), std::string(what) + " built into an object: call it from one's \"children\"");
+  return nullptr;
 }
 
 std::shared_ptr<engine::Sprite> PlainSprite(std::string name, engine::Color color, int width, int height) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneClasses.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/content/ContentKit.h"
 #include "game/match/CPU_Ctrl.h"
 
 namespace game::content {
@@ -19,14 +20,8 @@ using engine::Vector3;
 constexpr Color kRingColours[] = {{1, 1, 1}, {0.05f, 0.05f, 0.05f}, {0.1f, 0.4f, 0.9f}, {0.9f, 0.1f, 0.1f}, {1, 0.85f, 0.1f}};
 constexpr int kRings = 10;
 
-GameObject* Holder(const GeneratorCall& call, const char* what) {
-  if (engine::Transform* parent = call.parent()) return &parent->gameObject();
-  call.reader().Fault(call.pointer(), std::string(what) + " are built into an object: call it from one's \"children\"");
-  return nullptr;
-}
-
 void TargetRings(const GeneratorCall& call) {
-  GameObject* target = Holder(call, "rings");
+  GameObject* target = Holder(call, "rings are");
   if (!target) return;
   engine::World& world = call.world();
   // Each ring lies a little further in front of the face than the one around it, so it is seen.
