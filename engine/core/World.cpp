@@ -11,6 +11,13 @@ namespace engine {
 
 namespace {
 thread_local World* current = nullptr;
+
+// Drops the holes from one of the world's lists of components and tells each one left its new place.
+template <class Place>
+void Compact(std::vector<Component*>& list, Place&& place) {
+  std::erase(list, nullptr);
+  for (size_t i = 0; i < list.size(); ++i) place(*list[i], i);
+}
 }  // namespace
 
 // ---- scopes -------------------------------------------------------------------------------
@@ -317,15 +324,10 @@ void World::CloseHoles() {
   for (auto& s : loaded_) s->CloseHoles();
   persistent_->CloseHoles();
   if (!behavioursDirty_) return;
-  std::erase(behaviours_, nullptr);
-  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
-  for (size_t k = 0; k < kFrameCallbackCount; ++k) {
-    auto& list = frameLists_[k];
-    std::erase(list, nullptr);
-    for (size_t i = 0; i < list.size(); ++i) list[i]->callbackIndex_[k] = static_cast<uint32_t>(i);
-  }
-  std::erase(awaitingStart_, nullptr);
-  for (size_t i = 0; i < awaitingStart_.size(); ++i) awaitingStart_[i]->startIndex_ = static_cast<uint32_t>(i);
+  Compact(behaviours_, [](Component& c, size_t i) { c.behaviourIndex_ = i; });
+  for (size_t k = 0; k < kFrameCallbackCount; ++k)
+    Compact(frameLists_[k], [k](Component& c, size_t i) { c.callbackIndex_[k] = static_cast<uint32_t>(i); });
+  Compact(awaitingStart_, [](Component& c, size_t i) { c.startIndex_ = static_cast<uint32_t>(i); });
   behavioursDirty_ = false;
 }
 
