@@ -127,9 +127,7 @@ class Driver {
 
  private:
   void Send(Bot& bot, const Message& m) {
-    std::vector<uint8_t> f = room::WireCodec::Encode(m);
-    bool reliable = room::ChannelOf(room::OpOf(m)) == room::Channel::Reliable;
-    enet_peer_send(bot.peer, reliable ? 0 : 1, enet_packet_create(f.data(), f.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0));
+    room::SendFrame(bot.peer, room::ChannelOf(room::OpOf(m)), room::WireCodec::Encode(m));
   }
 
   bool Measuring(int64_t now) const {
