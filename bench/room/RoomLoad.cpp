@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "servers/room/EnetAddress.h"
+#include "servers/room/Limits.h"
 #include "servers/room/WireCodec.h"
 
 namespace {
@@ -202,7 +203,7 @@ class Driver {
   void On(Bot& bot, const room::JoinedRoom& m, int64_t now) {
     bot.inRoom = true;
     bot.actor = m.actor;
-    bot.view = m.actor * 1000 + 1;
+    bot.view = m.actor * room::kViewsPerActor + 1;
     Send(bot, room::Instantiate{"Prefab/Player_Mul1", bot.view, 1, {}, {}});
     if (m.players.size() == 2) Partnered(bot, now);
   }
