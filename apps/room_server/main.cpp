@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "servers/room/EnetServer.h"
+#include "servers/room/Limits.h"
 
 namespace {
 
@@ -74,12 +75,12 @@ int main(int argc, char** argv) {
       std::cerr << "--room-server wants HOST:PORT, got " << shard << "\n";
       return 2;
     }
-  if (service.appId.empty() || service.appId.size() > 64) {
-    std::cerr << "--app-id must be 1 to 64 bytes\n";
+  if (service.appId.empty() || service.appId.size() > room::kMaxNameBytes) {
+    std::cerr << "--app-id must be 1 to " << room::kMaxNameBytes << " bytes\n";
     return 2;
   }
   try {
-    return Serve(std::move(service), {.listen = *address, .maxPeers = 4095, .roomServers = roomServers});
+    return Serve(std::move(service), {.listen = *address, .roomServers = roomServers});
   } catch (const std::exception& error) {
     spdlog::error("{}", error.what());
     return 1;

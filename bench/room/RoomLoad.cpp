@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "servers/room/EnetAddress.h"
+#include "servers/room/Limits.h"
 #include "servers/room/WireCodec.h"
 
 namespace {
@@ -127,9 +128,7 @@ class Driver {
 
  private:
   void Send(Bot& bot, const Message& m) {
-    std::vector<uint8_t> f = room::WireCodec::Encode(m);
-    bool reliable = room::ChannelOf(room::OpOf(m)) == room::Channel::Reliable;
-    enet_peer_send(bot.peer, reliable ? 0 : 1, enet_packet_create(f.data(), f.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0));
+    room::SendFrame(bot.peer, room::ChannelOf(room::OpOf(m)), room::WireCodec::Encode(m));
   }
 
   bool Measuring(int64_t now) const {
@@ -204,7 +203,7 @@ class Driver {
   void On(Bot& bot, const room::JoinedRoom& m, int64_t now) {
     bot.inRoom = true;
     bot.actor = m.actor;
-    bot.view = m.actor * 1000 + 1;
+    bot.view = m.actor * room::kViewsPerActor + 1;
     Send(bot, room::Instantiate{"Prefab/Player_Mul1", bot.view, 1, {}, {}});
     if (m.players.size() == 2) Partnered(bot, now);
   }

@@ -30,10 +30,7 @@ void EnetTransport::Open(const std::string& address) {
 }
 
 void EnetTransport::Send(room::Channel channel, std::vector<uint8_t> frame) {
-  if (!peer_ || !connected_) return;
-  bool reliable = channel == room::Channel::Reliable;
-  ENetPacket* packet = enet_packet_create(frame.data(), frame.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-  if (enet_peer_send(peer_, static_cast<uint8_t>(channel), packet) != 0) enet_packet_destroy(packet);
+  if (peer_ && connected_) room::SendFrame(peer_, channel, frame);
 }
 
 void EnetTransport::Flush() {

@@ -26,7 +26,7 @@ const FieldTable& NetworkView::Fields() {
   return table;
 }
 
-bool NetworkView::isSceneView() const { return viewID > 0 && viewID < room::kViewsPerActor; }
+bool NetworkView::isSceneView() const { return room::IsSceneView(viewID); }
 
 bool NetworkView::isMine() const {
   const auto& session = world().Service<NetworkSession>();

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/FieldTable.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/Handle.h"

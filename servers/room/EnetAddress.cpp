@@ -33,4 +33,10 @@ bool StartEnet() {
   return started;
 }
 
+void SendFrame(ENetPeer* peer, Channel channel, std::span<const uint8_t> frame) {
+  const uint32_t flags = channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+  ENetPacket* packet = enet_packet_create(frame.data(), frame.size(), flags);
+  if (enet_peer_send(peer, static_cast<uint8_t>(channel), packet) != 0) enet_packet_destroy(packet);
+}
+
 }  // namespace room

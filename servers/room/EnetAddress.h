@@ -1,10 +1,15 @@
 #pragma once
-// "HOST:PORT" as both ends of the UDP transport write it, and the one-time start of ENet.
+// "HOST:PORT" as both ends of the UDP transport write it, the one-time start of ENet, and how
+// either end puts a frame on a peer's channel.
 #include <enet/enet.h>
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "servers/room/Message.h"
 
 namespace room {
 
@@ -19,5 +24,8 @@ std::optional<HostPort> ParseHostPort(std::string_view text, bool allowAnyPort =
 bool ToEnetAddress(const HostPort& hp, ENetAddress& out);
 // Starts ENet once for the process; false when it cannot start.
 bool StartEnet();
+// Queues `frame` for `peer`, reliable and ordered or unreliable and sequenced as `channel` is; a
+// packet ENet does not take is freed here.
+void SendFrame(ENetPeer* peer, Channel channel, std::span<const uint8_t> frame);
 
 }  // namespace room

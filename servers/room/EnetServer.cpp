@@ -80,8 +80,7 @@ void EnetServer::Handle(const ENetEvent& event) {
   if (RoomServerLink* link = LinkOf(event.peer)) {
     if (event.type == ENET_EVENT_TYPE_CONNECT) {
       link->connected = true;
-      std::vector<uint8_t> hello = WireCodec::Encode(Hello{serviceOptions_.appId, "name server"});
-      enet_peer_send(link->peer, 0, enet_packet_create(hello.data(), hello.size(), ENET_PACKET_FLAG_RELIABLE));
+      SendFrame(link->peer, Channel::Reliable, WireCodec::Encode(Hello{serviceOptions_.appId, "name server"}));
     } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
       Decoded d = WireCodec::Decode({event.packet->data, event.packet->dataLength});
       if (d.message && std::holds_alternative<Status>(*d.message))
@@ -128,8 +127,7 @@ void EnetServer::PollRoomServers() {
       link.peer = enet_host_connect(host_, &link.target, 2, 0);
       continue;
     }
-    if (link.connected)
-      enet_peer_send(link.peer, 0, enet_packet_create(query.data(), query.size(), ENET_PACKET_FLAG_RELIABLE));
+    if (link.connected) SendFrame(link.peer, Channel::Reliable, query);
   }
 }
 
@@ -141,10 +139,7 @@ EnetServer::RoomServerLink* EnetServer::LinkOf(const ENetPeer* peer) {
 
 void EnetServer::Send(PeerId id, Channel channel, std::span<const uint8_t> frame) {
   auto it = peers_.find(id);
-  if (it == peers_.end()) return;
-  uint32_t flags = channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
-  ENetPacket* packet = enet_packet_create(frame.data(), frame.size(), flags);
-  if (enet_peer_send(it->second, static_cast<uint8_t>(channel), packet) != 0) enet_packet_destroy(packet);
+  if (it != peers_.end()) SendFrame(it->second, channel, frame);
 }
 
 void EnetServer::Drop(PeerId id) {

@@ -19,6 +19,8 @@ inline constexpr size_t kMaxProperties = 16;      // custom room properties
 inline constexpr int32_t kMaxPlayersPerRoom = 16;
 inline constexpr int32_t kViewsPerActor = 1000;   // actor n owns view ids n*1000 .. n*1000+999; below 1000: scene views
 inline constexpr int32_t kMaxViewsPerObject = 16;
+// A view placed in a scene: it belongs to the room, not to an actor.
+inline constexpr bool IsSceneView(int32_t viewId) { return viewId > 0 && viewId < kViewsPerActor; }
 inline constexpr int32_t kMaxActorsPerRoom = 2'000'000;  // actor numbers are never reused in a room
 
 inline constexpr size_t kMaxBufferedCalls = 512;           // per room

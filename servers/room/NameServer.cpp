@@ -4,12 +4,6 @@
 
 namespace room {
 
-std::vector<std::string> NameServer::roomServers() const {
-  std::vector<std::string> out;
-  for (const Server& s : servers_) out.push_back(s.address);
-  return out;
-}
-
 void NameServer::Report(std::string_view address, const Status& status, double now) {
   for (Server& s : servers_)
     if (s.address == address) {

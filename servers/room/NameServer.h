@@ -18,7 +18,6 @@ class NameServer {
   explicit NameServer(std::string region) : region_(std::move(region)) {}
 
   void AddRoomServer(std::string address) { servers_.push_back({std::move(address), {}, -1, -1}); }
-  std::vector<std::string> roomServers() const;
   const std::string& region() const { return region_; }
 
   void Report(std::string_view address, const Status& status, double now);

@@ -55,7 +55,7 @@ void Room::RemoveObject(int32_t firstViewId) {
 }
 
 int32_t Room::StreamWriter(int32_t viewId) const {
-  if (viewId > 0 && viewId < kViewsPerActor) return master_;
+  if (IsSceneView(viewId)) return master_;
   auto it = ObjectOf(viewId);
   return it == objects_.end() ? 0 : it->second.owner;
 }

@@ -207,9 +207,8 @@ void RoomService::On(PeerId id, Peer& peer, const Rpc& m) {
   if (static_cast<uint8_t>(m.target) > static_cast<uint8_t>(Target::OthersBuffered))
     return Refuse(id, peer, Op::Rpc, fmt::format("target set {}", static_cast<int>(m.target)));
   if (m.args.size() > kMaxArguments) return Refuse(id, peer, Op::Rpc, fmt::format("{} arguments", m.args.size()));
-  bool sceneView = m.viewId > 0 && m.viewId < kViewsPerActor;
   // Not counted against the sender: a call may cross the destruction of its object on the way.
-  if (!sceneView && room->ObjectOf(m.viewId) == room->objects().end())
+  if (!IsSceneView(m.viewId) && room->ObjectOf(m.viewId) == room->objects().end())
     return Refuse(id, peer, Op::Rpc, fmt::format("\"{}\" for view {}, which is not in the room", m.method, m.viewId),
                   false);
   std::vector<uint8_t> frame = WireCodec::Encode(RpcFrom{peer.actor, m.viewId, m.method, m.args});
