@@ -240,12 +240,8 @@ void GameManager_Mul::RunTurn() {
 }
 
 void GameManager_Mul::ShowClock() {
-  const int light = time >= 10 ? 0 : time >= 5 ? 1 : 2;
   for (auto& display : time_Ctrl)
-    if (display) {
-      display->SetText(time);
-      display->SetlightState(light);
-    }
+    if (display) display->ShowTime(time);
 }
 
 void GameManager_Mul::EndTurn() {
