@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/frontend/CallBackMathodManager.h"
+#include "game/match/AimDrift.h"
 #include "game/match/Player_Ctrl.h"
 
 namespace app {
@@ -43,7 +44,7 @@ engine::DesktopAim::Hooks AimHooks(engine::World& world) {
     const auto& player = game::Player_Ctrl::instance();
     return player && player->isOnFade;
   };
-  hooks.gameDegreesPerPixel = 1 / game::Player_Ctrl::kPointerPixelsPerDegree;
+  hooks.gameDegreesPerPixel = 1 / game::AimDrift::kPointerPixelsPerDegree;
   return hooks;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/platform/Vibration.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "game/match/AimDrift.h"
 #include "game/match/CPU_Ctrl.h"
 #include "game/match/GameManager.h"
 #include "game/match/ScopeCamCtrl.h"
@@ -268,17 +269,7 @@ void Player_Ctrl::OnCharge() {
     if (gaugeAnim) gaugeAnim->SetTrigger("Twinkle");
     isOnceTwinkle = true;
   }
-  engine::Vector2 pointer = world().Service<engine::Input>().mousePosition();
-  if (list_Vec.size() < 4) {
-    list_Vec.push_back(pointer);
-    if (scopeCamCtrl) scopeCamCtrl->transform().setRotation(engine::Quaternion::identity());
-    if (trans_RayPos) trans_RayPos->setRotation(engine::Quaternion::identity());
-    return;
-  }
-  list_Vec.pop_front();
-  list_Vec.push_back(pointer);
-  engine::Vector2 d = list_Vec[1] - list_Vec[0];
-  if (trans_RayPos) trans_RayPos->Rotate({-d.y / kPointerPixelsPerDegree, d.x / kPointerPixelsPerDegree, 0});
+  AimDrift::Follow(*this, world().Service<engine::Input>().mousePosition());
 }
 
 Vector3 Player_Ctrl::TargetRay() {
@@ -344,8 +335,7 @@ void Player_Ctrl::OffCharge() {
   if (gaugeAnim) gaugeAnim->SetTrigger("TwinkleNon");
   isOnceTwinkle = false;
   list_Vec.clear();
-  if (scopeCamCtrl) scopeCamCtrl->transform().setRotation(engine::Quaternion::identity());
-  if (trans_RayPos) trans_RayPos->setRotation(engine::Quaternion::identity());
+  AimDrift::Straighten(*this);
 }
 
 void Player_Ctrl::UIOffCharge() {

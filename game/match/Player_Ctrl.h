@@ -31,8 +31,6 @@ class Player_Ctrl : public UnitBase {
   static bool InTargetBox(const engine::Vector3& p) {
     return p.x > -2.7f && p.x < 0.5f && p.y > 0.415f && p.y < 2.55f && p.z > 55.0f;
   }
-  // Pixels of pointer travel that turn the ray point by one degree while drawing.
-  static constexpr float kPointerPixelsPerDegree = 8.5f;
 
   engine::Handle<engine::Transform> trans_Bow;
   engine::Handle<engine::Transform> trans_Arrow;

@@ -78,12 +78,8 @@ void WindManager::Update() {
   windForce = currForce;
   if (!gm->isSetStart) return;
   gm->time = currTime;
-  int light = gm->time >= 10 ? 0 : gm->time >= 5 ? 1 : 2;
   for (auto& display : timeDisplays)
-    if (display) {
-      display->SetText(gm->time);
-      display->SetlightState(light);
-    }
+    if (display) display->ShowTime(gm->time);
 }
 
 engine::Vector3 WindManager::GetVelocityAtoB(engine::Vector3 A, engine::Vector3 B, float t) const {

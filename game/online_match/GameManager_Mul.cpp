@@ -106,7 +106,7 @@ void GameManager_Mul::Start() {
   score_Player_1 = score_Player_2 = 0;
   setScore_Player_1 = setScore_Player_2 = 0;
   CreatPlayer();
-  Localize();
+  LocalizingManager::GetInstance().MatchingLocalizing(text_Local, str_Local);
 }
 
 // ---- scene start ------------------------------------------------------------------------------
@@ -152,13 +152,6 @@ void GameManager_Mul::TakeRig(engine::GameObject& rig) {
   if (pointer) vrHeadPointer = &pointer->gameObject();
   engine::GameObject* avatar = OwnAvatar().get();
   if (player_Ctrl && avatar) player_Ctrl->anim = avatar->GetComponent<engine::Animator>();
-}
-
-void GameManager_Mul::Localize() {
-  const int row = LocalizingManager::RowOf(LocalizingManager::GetInstance().gameLanguage);
-  if (row < 0) return;
-  for (size_t i = 0; i < text_Local.size() && i < str_Local[static_cast<size_t>(row)].size(); ++i)
-    if (text_Local[i]) text_Local[i]->setText(str_Local[static_cast<size_t>(row)][i]);
 }
 
 engine::Routine GameManager_Mul::CorWindStart() {
@@ -247,12 +240,8 @@ void GameManager_Mul::RunTurn() {
 }
 
 void GameManager_Mul::ShowClock() {
-  const int light = time >= 10 ? 0 : time >= 5 ? 1 : 2;
   for (auto& display : time_Ctrl)
-    if (display) {
-      display->SetText(time);
-      display->SetlightState(light);
-    }
+    if (display) display->ShowTime(time);
 }
 
 void GameManager_Mul::EndTurn() {

@@ -134,7 +134,6 @@ class GameManager_Mul : public Singleton<GameManager_Mul> {
   void PlaceBoards(bool master);
   void TakeRig(engine::GameObject& rig);
   void BindAvatar(const char* rigName, engine::GameObject* avatar);
-  void Localize();
   void RunTurn();
   void EndTurn();
   void ShowClock();

@@ -19,6 +19,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/frontend/FadeManager_Mul.h"
 #include "game/frontend/GameDataCtrl.h"
+#include "game/match/AimDrift.h"
 #include "game/match/SetActiveAll.h"
 #include "game/match/WindManager.h"
 #include "game/online_match/Arrow_Ctrl_Mul.h"
@@ -215,26 +216,7 @@ void Player_Ctrl_Mul::Draw() {
     if (gaugeAnim) gaugeAnim->SetTrigger("Twinkle");
     isOnceTwinkle = true;
   }
-  SteadyAim();
-}
-
-// The last pointer moves turn the aim a little, so the sight drifts the way the hand trembles.
-void Player_Ctrl_Mul::SteadyAim() {
-  const engine::Vector2 pointer = world().Service<engine::Input>().mousePosition();
-  if (list_Vec.size() < 4) {
-    list_Vec.push_back(pointer);
-    RotateAimToNone();
-    return;
-  }
-  list_Vec.pop_front();
-  list_Vec.push_back(pointer);
-  const engine::Vector2 d = list_Vec[1] - list_Vec[0];
-  if (trans_RayPos) trans_RayPos->Rotate({-d.y / 8.5f, d.x / 8.5f, 0});
-}
-
-void Player_Ctrl_Mul::RotateAimToNone() {
-  if (scopeCamCtrl) scopeCamCtrl->transform().setRotation(engine::Quaternion::identity());
-  if (trans_RayPos) trans_RayPos->setRotation(engine::Quaternion::identity());
+  AimDrift::Follow(*this, world().Service<engine::Input>().mousePosition());
 }
 
 void Player_Ctrl_Mul::Press(GameManager_Mul& gm) {
@@ -439,7 +421,7 @@ void Player_Ctrl_Mul::OffCharge() {
   if (gaugeAnim) gaugeAnim->SetTrigger("TwinkleNon");
   isOnceTwinkle = false;
   list_Vec.clear();
-  RotateAimToNone();
+  AimDrift::Straighten(*this);
 }
 
 void Player_Ctrl_Mul::TargetPos(Vector3 Pos) {

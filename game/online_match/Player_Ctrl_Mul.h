@@ -124,7 +124,6 @@ class Player_Ctrl_Mul : public engine::Component, public engine::StreamObserver 
   void SetUpRemote(engine::GameObject& avatar);
   void TakeHands(bool rightHanded);
   void Draw();
-  void SteadyAim();
   void Press(GameManager_Mul& gm);
   void Release(GameManager_Mul& gm);
   void Shoot(GameManager_Mul& gm);
@@ -132,7 +131,6 @@ class Player_Ctrl_Mul : public engine::Component, public engine::StreamObserver 
   void SetGaugeFill();
   void ApplyFade();
   void FadeFollows(engine::Transform* parent);
-  void RotateAimToNone();
 };
 
 }  // namespace game

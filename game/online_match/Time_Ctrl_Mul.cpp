@@ -45,6 +45,11 @@ void Time_Ctrl_Mul::SetlightState(int state) {
   Lights(state == 2, state == 1, state == 0);
 }
 
+void Time_Ctrl_Mul::ShowTime(float currentTime) {
+  SetText(currentTime);
+  SetlightState(currentTime >= 10 ? 0 : currentTime >= 5 ? 1 : 2);
+}
+
 void Time_Ctrl_Mul::StartCount() {
   if (!isImageText && text) text->gameObject().SetActive(true);
   Lights(true, false, false);

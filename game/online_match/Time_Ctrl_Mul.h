@@ -30,6 +30,8 @@ class Time_Ctrl_Mul : public engine::Component {
   void SetText(float currentTime);
   void SetlightState(int state);
   void StartCount();
+  // The seconds left and the light they call for: green from 10 s, yellow from 5 s, red below.
+  void ShowTime(float currentTime);
 
  private:
   void Lights(bool red, bool yellow, bool green);
