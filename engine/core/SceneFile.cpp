@@ -77,10 +77,17 @@ class SceneBuild final : public FieldReader {
 
   bool Template(GameObject& root) {
     scopeRoot_ = &root;
-    if (!file_.document_.is_object()) {
+    const json& document = file_.document_;
+    if (!document.is_object()) {
       Fault("", "a template file holds one object");
     } else {
-      Fill(root, file_.document_, "");
+      // A template may itself be a copy of another, with members and "set" of its own.
+      std::string path;
+      std::shared_ptr<const SceneFile> file;
+      if (!document.contains("template"))
+        Fill(root, document, "");
+      else if (TemplateOf(document, "", path, file))
+        CopyInto(root, path, file, document, "");
       Finish();
     }
     if (faultCount_ == 0) return true;
@@ -111,35 +118,43 @@ class SceneBuild final : public FieldReader {
 
   GameObject* Copy(const json& node, const std::string& at, Transform* parent, std::string name) {
     std::string path;
-    if (!FieldCodec<std::string>::Read(node["template"], path, *this, At(at, "template"))) return nullptr;
-    auto files = world_.FindService<SceneFiles>();
-    std::shared_ptr<const SceneFile> file = files ? files->FindTemplate(path) : nullptr;
-    std::shared_ptr<ObjectTemplate> coded;
-    if (!file) {
-      if (!world_.resources().Has<ObjectTemplate>(path)) {
-        Fault(At(at, "template"), "no template at \"" + path + "\"");
-        return nullptr;
-      }
-      coded = world_.resources().Load<ObjectTemplate>(path);
-    }
+    std::shared_ptr<const SceneFile> file;
+    if (!TemplateOf(node, at, path, file)) return nullptr;
     if (name.empty()) name = path.substr(path.rfind('/') + 1);
     GameObject& made = world_.CreateObject(name, parent);
+    return CopyInto(made, path, file, node, at) ? &made : nullptr;
+  }
+
+  // The template `node` names: a template file, or (with `file` left empty) one made in code.
+  bool TemplateOf(const json& node, const std::string& at, std::string& path, std::shared_ptr<const SceneFile>& file) {
+    if (!FieldCodec<std::string>::Read(node["template"], path, *this, At(at, "template"))) return false;
+    auto files = world_.FindService<SceneFiles>();
+    file = files ? files->FindTemplate(path) : nullptr;
+    if (file || world_.resources().Has<ObjectTemplate>(path)) return true;
+    Fault(At(at, "template"), "no template at \"" + path + "\"");
+    return false;
+  }
+
+  // Builds the template into `made`, then the node's own members and its "set" over it. False
+  // when the template file is refused.
+  bool CopyInto(GameObject& made, const std::string& path, const std::shared_ptr<const SceneFile>& file,
+                const json& node, const std::string& at) {
     if (file) {
       if (depth_ >= kMaxNesting) {
         Fault(At(at, "template"), "templates nested deeper than " + std::to_string(kMaxNesting) + " (one holds itself?)");
-        return &made;
+        return true;
       }
       SceneBuild inner(world_, *file, faults_, depth_ + 1);
       if (!inner.Template(made)) {
         Fault(At(at, "template"), "the template \"" + path + "\" is refused");
-        return nullptr;
+        return false;
       }
     } else {
-      coded->BuildInto(made);
+      world_.resources().Load<ObjectTemplate>(path)->BuildInto(made);
     }
     Fill(made, node, at);
     if (node.contains("set")) Overrides(made, node["set"], At(at, "set"));
-    return &made;
+    return true;
   }
 
   void Overrides(GameObject& object, const json& set, const std::string& at) {

@@ -236,8 +236,11 @@ TEST_F(SceneFiles, ReferencesReachObjectsLaterInTheFileAndInsideTemplateCopies) 
 
 TEST_F(SceneFiles, ACopysFieldsCanBeSetAndAGeneratorsObjectsCanBeNamed) {
   Write("Prefab/Quiver.json", R"({"name": "Quiver", "components": [{"class": "Quiver", "arrows": 6, "label": "Hip"}]})");
+  // A template that is a copy of another, with a field of its own.
+  Write("Prefab/BigQuiver.json", R"({"name": "BigQuiver", "template": "Prefab/Quiver", "set": {"Quiver": {"arrows": 24}}})");
   ASSERT_TRUE(Load("Range", R"({"objects": [
       {"template": "Prefab/Quiver", "set": {"Quiver": {"arrows": 12}}},
+      {"template": "Prefab/BigQuiver"},
       {"name": "Rack", "children": [{"generate": "ArrowSlots", "count": 3, "spacing": 0.2, "holder": "Holder"}]},
       {"name": "Keeper", "components": [{"class": "Quiver", "slots": ["Rack/Slot0", "Rack/Slot2"]}]},
       {"name": "Holder", "components": [{"class": "Quiver"}]}]})"));
@@ -245,6 +248,8 @@ TEST_F(SceneFiles, ACopysFieldsCanBeSetAndAGeneratorsObjectsCanBeNamed) {
 
   EXPECT_EQ(QuiverAt("Quiver").arrows, 12);
   EXPECT_EQ(QuiverAt("Quiver").label, "Hip");
+  EXPECT_EQ(QuiverAt("BigQuiver").arrows, 24);
+  EXPECT_EQ(QuiverAt("BigQuiver").label, "Hip");
   ASSERT_EQ(QuiverAt("Keeper").slots.size(), 2u);
   EXPECT_EQ(QuiverAt("Keeper").slots[1]->localPosition(), Vector3(0.4f, 0, 0));
   ASSERT_EQ(QuiverAt("Holder").slots.size(), 3u);
@@ -312,6 +317,11 @@ TEST_F(SceneFiles, BadJsonAndATemplateThatHoldsItselfAreRefused) {
 
   Write("Prefab/Loop.json", R"({"name": "Loop", "children": [{"template": "Prefab/Loop"}]})");
   found = world.Service<engine::SceneFiles>().Check("Prefab/Loop.json");
+  ASSERT_FALSE(found.empty());
+  EXPECT_NE(found.front().message.find("nested deeper"), std::string::npos);
+
+  Write("Prefab/Self.json", R"({"name": "Self", "template": "Prefab/Self"})");
+  found = world.Service<engine::SceneFiles>().Check("Prefab/Self.json");
   ASSERT_FALSE(found.empty());
   EXPECT_NE(found.front().message.find("nested deeper"), std::string::npos);
 }
