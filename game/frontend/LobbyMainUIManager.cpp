@@ -11,6 +11,7 @@
 #include "game/frontend/FadeManager.h"
 #include "game/frontend/GameDataCtrl.h"
 #include "game/frontend/LoadingSceneManager.h"
+#include "game/frontend/PlayerName.h"
 #include "game/frontend/SettingUICtrl.h"
 #include "game/frontend/SoundManager_Lobby.h"
 #include "game/persistence/DbData.h"
@@ -387,11 +388,7 @@ void LobbyMainUIManager::Net_LoadScene() {
 }
 
 void LobbyMainUIManager::Check_Nickname(std::string Name, bool isMasterPlayer) {
-  if (auto& label = text_Nickname[isMasterPlayer ? 0 : 1]) label->setText(Name);
-  if (GameDataCtrl* data = GameDataCtrl::instance().get()) {
-    (isMasterPlayer ? data->name_P1 : data->name_P2) = Name;
-    (isMasterPlayer ? data->isReceipt_P1 : data->isReceipt_P2) = true;
-  }
+  ReceivePlayerName(Name, isMasterPlayer, text_Nickname[isMasterPlayer ? 0 : 1]);
   DbData::GetInstance().Call_DownloadData(Name, isMasterPlayer);
 }
 

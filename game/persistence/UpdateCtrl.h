@@ -13,6 +13,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
+#include "game/frontend/FirstRegistered.h"
 
 namespace game {
 
@@ -20,8 +21,7 @@ class UpdateCtrl : public engine::Component {
   ENGINE_METHODS()
   ENGINE_FIELDS()
  public:
-  struct InstanceSlot : engine::ClassWideField<engine::Handle<UpdateCtrl>> {};
-  static engine::Handle<UpdateCtrl>& instance() { return engine::ClassWide<InstanceSlot>(); }
+  static engine::Handle<UpdateCtrl>& instance() { return RegisteredInstance<UpdateCtrl>(); }
 
   bool isLatest = false;
   bool isCompulsion = true;

@@ -8,6 +8,7 @@
 #include "engine/platform/BuildConfig.h"
 #include "engine/platform/OnlineGames.h"
 #include "game/frontend/GameDataCtrl.h"
+#include "game/frontend/PlayerName.h"
 #include "game/persistence/DbData.h"
 #include "game/services/NetworkRoomManager.h"
 #include "game/services/OrvekMiravoGameService.h"
@@ -30,14 +31,6 @@ engine::NetworkSession& Session(engine::World& world) { return world.Service<eng
 
 // The other player learns a name only from a call that names one.
 bool IsName(const std::string& name) { return !name.empty() && name != "0"; }
-
-void Receive(bool isMasterPlayer, const std::string& name, const engine::Handle<engine::Text>& label) {
-  if (label) label->setText(name);
-  if (GameDataCtrl* data = GameDataCtrl::instance().get()) {
-    (isMasterPlayer ? data->name_P1 : data->name_P2) = name;
-    (isMasterPlayer ? data->isReceipt_P1 : data->isReceipt_P2) = true;
-  }
-}
 
 }  // namespace
 
@@ -227,7 +220,7 @@ void RoomSession<Self>::ReturnMultiRoom() {
 
 template <class Self>
 void RoomSession<Self>::Check_Nickname(std::string Name, bool isMasterPlayer) {
-  Receive(isMasterPlayer, Name, isMasterPlayer ? name_P1 : name_P2);
+  ReceivePlayerName(Name, isMasterPlayer, isMasterPlayer ? name_P1 : name_P2);
   DbData::GetInstance().Call_DownloadData(Name, isMasterPlayer);
 }
 
@@ -236,12 +229,12 @@ void RoomSession<Self>::onNet_LoadScene() {}
 
 template <class Self>
 void RoomSession<Self>::MasterImageOn(std::string name) {
-  if (IsName(name)) Receive(true, name, name_P1);
+  if (IsName(name)) ReceivePlayerName(name, true, name_P1);
 }
 
 template <class Self>
 void RoomSession<Self>::ClientImageOn(std::string name) {
-  if (IsName(name)) Receive(false, name, name_P2);
+  if (IsName(name)) ReceivePlayerName(name, false, name_P2);
 }
 
 template class RoomSession<NetworkRoomManager>;

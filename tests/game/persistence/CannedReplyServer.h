@@ -14,18 +14,26 @@
 
 namespace game::testing {
 
+// A socket listening on a free loopback port, which it names in `port`.
+inline int ListenOnLoopback(int& port) {
+  const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(socket, 8) != 0 ||
+      ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    ::close(socket);
+    throw std::runtime_error("no loopback port to listen on");
+  }
+  port = ntohs(address.sin_port);
+  return socket;
+}
+
 class CannedReplyServer {
  public:
-  explicit CannedReplyServer(std::string body, int status = 200) : body_(std::move(body)), status_(status) {
-    listen_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(listen_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listen_, 8) != 0 ||
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      throw std::runtime_error("no loopback port to listen on");
-    port_ = ntohs(address.sin_port);
+  explicit CannedReplyServer(std::string body, int status = 200)
+      : body_(std::move(body)), status_(status), listen_(ListenOnLoopback(port_)) {
     thread_ = std::thread([this] { Serve(); });
   }
   ~CannedReplyServer() {
@@ -78,8 +86,8 @@ class CannedReplyServer {
 
   std::string body_;
   int status_;
-  int listen_ = -1;
   int port_ = 0;
+  int listen_ = -1;
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

@@ -1,11 +1,7 @@
 #include "game/persistence/UpdateCtrl.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
-
-#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -116,24 +112,15 @@ TEST(UpdateCtrl, OnlyAnExactOneCountsAsCurrent) {
 // A listener that takes connections and never answers, as a hung server does.
 class SilentServer {
  public:
-  SilentServer() {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(socket_, 8) != 0 ||
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      throw std::runtime_error("no loopback port to listen on");
-    port_ = ntohs(address.sin_port);
-  }
+  SilentServer() : socket_(testing::ListenOnLoopback(port_)) {}
   ~SilentServer() { ::close(socket_); }
   SilentServer(const SilentServer&) = delete;
   SilentServer& operator=(const SilentServer&) = delete;
   std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
-  int socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
   int port_ = 0;
+  int socket_;
 };
 
 // No server, or one that never answers within the request's time limit: the player passes.
